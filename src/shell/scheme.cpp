@@ -1,0 +1,44 @@
+#include "scheme.hpp"
+
+#include <string>
+
+#include "app_config.hpp"
+#include "app_scheme.hpp"
+
+namespace tvr::shell {
+namespace {
+
+void answer(WebKitURISchemeRequest* request, gpointer) {
+  assets::SchemeAnswer answer = assets::answer_scheme_request(webkit_uri_scheme_request_get_uri(request));
+
+  // The body moves into the stream without a copy; GBytes frees it with the string.
+  auto* body = new std::string(std::move(answer.body));
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer data) { delete static_cast<std::string*>(data); }, body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_status(response, answer.status, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : answer.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+}  // namespace
+
+void register_app_scheme(WebKitWebContext* context) {
+  const std::string scheme(config::app_scheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), answer, nullptr, nullptr);
+  // Lets the page's fetches to the loopback proxy and its module scripts treat the app origin as secure.
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}  // namespace tvr::shell
