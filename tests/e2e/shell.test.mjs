@@ -1,0 +1,173 @@
+// The real shell executable in a virtual display: window geometry, start-up line, bridge,
+// native commands, the proxy road to a local upstream, persistence and exit status.
+// Run under xvfb-run with SHELL_E2E_BINARY (a shell whose asset store holds shell_page/).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, readFileSync, chmodSync, existsSync, readdirSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { createServer as createTcpServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const binary = process.env.SHELL_E2E_BINARY;
+const responseKey = process.env.SHELL_E2E_KEY;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function waitFor(what, check, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+// Records what reaches it through the proxy; serves the foreign frame and a request that never ends.
+async function startUpstream() {
+  const reports = [];
+  const server = createServer((req, res) => {
+    let body = '';
+    req.on('data', (chunk) => { body += chunk; });
+    req.on('end', () => {
+      if (req.url.startsWith('/api/report')) {
+        reports.push({ url: req.url, headers: req.headers, report: JSON.parse(body) });
+        res.writeHead(200, { 'Content-Type': 'application/json' }).end('{"error_code":0}');
+      } else if (req.url === '/api/frame') {
+        res.writeHead(200, { 'Content-Type': 'text/html' }).end(`<script>
+          let answer;
+          try {
+            answer = window.webkit.messageHandlers.tvrInvoke.postMessage({ cmd: 'get_encrypted_key', args: {}, token: '' })
+              .then((value) => ({ leaked: value }), (error) => ({ refused: String(error.message || error) }));
+          } catch (error) { answer = Promise.resolve({ refused: 'no handler: ' + error }); }
+          answer.then((result) => parent.postMessage(result, '*'));
+        </script>`);
+      }
+      // /api/hang is left unanswered on purpose.
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { reports, base: `http://127.0.0.1:${server.address().port}`, close: () => server.closeAllConnections() || server.close() };
+}
+
+function fakeOpener(folder) {
+  const bin = join(folder, 'bin');
+  execFileSync('mkdir', ['-p', bin]);
+  const script = join(bin, 'xdg-open');
+  writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$#" "$1" >> "${join(folder, 'opened.txt')}"\n`);
+  chmodSync(script, 0o755);
+  return bin;
+}
+
+function launch({ upstream, dataHome, openerBin }) {
+  const child = spawn(binary, [], {
+    env: { ...process.env, TVR_PROXY_TARGET: upstream, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, 'cache'),
+      PATH: `${openerBin}:${process.env.PATH}` },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  const out = { stdout: '', stderr: '' };
+  child.stdout.on('data', (d) => { out.stdout += d; });
+  child.stderr.on('data', (d) => { out.stderr += d; });
+  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+  return { child, out, exited };
+}
+
+const windowId = () => waitFor('the main window', () => {
+  try { return execFileSync('xdotool', ['search', '--name', '^Tavrin$'], { encoding: 'utf8' }).trim().split('\n')[0]; }
+  catch { return ''; }
+});
+
+function geometry(id) {
+  const info = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
+  return { width: Number(/Width: (\d+)/.exec(info)[1]), height: Number(/Height: (\d+)/.exec(info)[1]) };
+}
+
+function sizeHints(id) {
+  const hints = execFileSync('xprop', ['-id', id, 'WM_NORMAL_HINTS'], { encoding: 'utf8' });
+  const pair = (label) => /(\d+) by (\d+)/.exec(hints.split('\n').find((l) => l.includes(label))).slice(1).map(Number);
+  return { min: pair('minimum size'), max: pair('maximum size') };
+}
+
+async function quit(id, run) {
+  execFileSync('xdotool', ['windowfocus', '--sync', id]);
+  execFileSync('xdotool', ['key', '--window', id, 'ctrl+q']);
+  return run.exited;
+}
+
+test('the shell serves its page, answers commands for it alone, proxies, persists and exits cleanly', async () => {
+  assert.ok(binary && existsSync(binary), 'SHELL_E2E_BINARY must name the built probe shell');
+  const upstream = await startUpstream();
+  const folder = mkdtempSync(join(tmpdir(), 'tvr-shell-'));
+  const openerBin = fakeOpener(folder);
+  const dataHome = join(folder, 'data');
+
+  const first = launch({ upstream: upstream.base, dataHome, openerBin });
+  const id = await windowId();
+  const { report } = await waitFor('the first report', () => upstream.reports[0]);
+
+  assert.equal(first.out.stderr.split('\n')[0], `desktop proxy target: ${upstream.base}`);
+  assert.equal(report.origin, 'tvr://localhost');
+  assert.deepEqual([report.width, report.height], [964, 900], 'the web view gets the configured inner size');
+  assert.equal(report.chunk, 'chunk loaded');
+  assert.equal(report.bridges, true);
+  assert.deepEqual(report.keyInternal, { value: responseKey });
+  assert.deepEqual(report.keyPublic, { value: responseKey });
+  assert.deepEqual(report.openQuoted, { value: null });
+  assert.deepEqual(report.openFile, { error: 'only http and https urls can be opened' });
+  assert.match(report.openMissing.error, /`url`/);
+  assert.match(report.openNumber.error, /`url`/);
+  assert.match(report.unknown.error, /no_such_command/);
+  assert.equal(report.storedBefore, null);
+  assert.ok(report.frame.refused, `a foreign frame must be refused, got ${JSON.stringify(report.frame)}`);
+
+  const opened = await waitFor('the opener', () => existsSync(join(folder, 'opened.txt')) && readFileSync(join(folder, 'opened.txt'), 'utf8'));
+  assert.equal(opened, '1\nhttps://example.test/a b?q="x";echo pwned\n', 'one argument, passed unchanged');
+  await sleep(300);
+  const zombies = readdirSync('/proc').filter((pid) => /^\d+$/.test(pid)).filter((pid) => {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      return fields[0] === 'Z' && Number(fields[1]) === first.child.pid;
+    } catch { return false; }
+  });
+  assert.deepEqual(zombies, [], 'the opener leaves no zombie behind');
+
+  const initial = geometry(id);
+  const hints = sizeHints(id);
+  const menuHeight = initial.height - 900;
+  assert.equal(initial.width, 964);
+  assert.ok(menuHeight >= 0 && menuHeight < 60, `menu bar height ${menuHeight}`);
+  assert.deepEqual(hints.min, [492, 825 + menuHeight]);
+  assert.deepEqual(hints.max, [964, 1124 + menuHeight]);
+  execFileSync('xdotool', ['windowsize', '--sync', id, '2000', '2000']);
+  assert.deepEqual(geometry(id), { width: 964, height: 1124 + menuHeight });
+  execFileSync('xdotool', ['windowsize', id, '100', '100']);
+  await waitFor('the minimum size', () => geometry(id).width === 492);
+  assert.deepEqual(geometry(id), { width: 492, height: 825 + menuHeight });
+
+  assert.equal(await quit(id, first), 0, 'quitting ends with status 0 while a backend call still hangs');
+  assert.equal(first.out.stdout, '', 'nothing on standard output');
+
+  // Same data folder: local storage written by the first run is read back.
+  const second = launch({ upstream: upstream.base, dataHome, openerBin });
+  const secondId = await windowId();
+  const { report: again } = await waitFor('the second report', () => upstream.reports[1]);
+  assert.equal(again.storedBefore, '1');
+  assert.equal(await quit(secondId, second), 0);
+  upstream.close();
+});
+
+test('with the proxy port taken the window still opens after the listen-failure line', async () => {
+  const blocker = createTcpServer();
+  await new Promise((resolve, reject) => blocker.once('error', reject).listen(27777, '127.0.0.1', resolve));
+  const folder = mkdtempSync(join(tmpdir(), 'tvr-shell-'));
+  const run = launch({ upstream: '', dataHome: join(folder, 'data'), openerBin: fakeOpener(folder) });
+  const id = await windowId();
+  await waitFor('the listen-failure line', () => run.out.stderr.includes('desktop proxy listen failed: '));
+  const lines = run.out.stderr.split('\n');
+  assert.equal(lines[0], 'desktop proxy target: ', 'an empty target is printed as set');
+  assert.match(lines[1], /^desktop proxy listen failed: /);
+  assert.equal(await quit(id, run), 0);
+  blocker.close();
+});

@@ -1,0 +1,1 @@
+export const value = 'chunk loaded';
