@@ -1,0 +1,42 @@
+#pragma once
+
+// The local API proxy: an HTTP/1.1 listener on the loopback interface that forwards "/api/" and
+// "/wxcx/" requests of the web client to the backend and relays the answers with CORS headers.
+
+#include <chrono>
+#include <cstddef>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "answer.hpp"
+#include "header_rules.hpp"
+#include "routing.hpp"
+
+namespace tvr::proxy {
+
+// The upstream base: TVR_PROXY_TARGET exactly as set (even empty) when it is valid UTF-8, else the
+// built-in backend base.
+std::string proxy_target();
+
+struct ProxyOptions {
+  std::string host = "127.0.0.1";
+  unsigned short port = 27777;  // 0 picks a free port (reported through on_listening)
+  // Connections served at once, each on its own worker; past this they get a 503 error reply.
+  std::size_t max_workers = 32;
+  // A kept-alive connection idle this long between requests is closed, so that it frees its worker.
+  std::chrono::milliseconds idle_timeout = std::chrono::seconds(60);
+  // Tests only: PEM certificates trusted besides the built-in roots.
+  std::string extra_ca_pem;
+  // Tests only: the upstream base to use in place of proxy_target().
+  std::optional<std::string> target;
+  // Called on the listener thread with the bound port once the proxy accepts connections.
+  std::function<void(unsigned short port)> on_listening;
+};
+
+// Starts the listener thread and returns at once; fails only when the thread cannot be created.
+// A bind failure is reported on standard error by the thread itself, which then ends.
+std::expected<void, std::string> start_proxy(const ProxyOptions& options = {});
+
+}  // namespace tvr::proxy

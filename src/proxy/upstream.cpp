@@ -1,0 +1,218 @@
+#include "upstream.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app_config.hpp"
+#include "gzip.hpp"
+#include "header_rules.hpp"
+#include "redact.hpp"
+#include "redirect.hpp"
+
+namespace tvr::proxy {
+
+namespace {
+
+using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using Slist = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+std::string_view trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The status and headers of the last answer head received (interim 1xx heads are replaced).
+struct Received {
+  unsigned status = 0;
+  std::vector<Header> headers;
+  bool head_complete = false;
+  std::string body;
+
+  const std::string* first(std::string_view name) const {
+    const auto it = std::ranges::find_if(headers, [&](const Header& h) { return iequals(h.name, name); });
+    return it == headers.end() ? nullptr : &it->value;
+  }
+};
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& received = *static_cast<Received*>(user);
+  const std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    received = Received{};
+    const auto space = line.find(' ');
+    if (space != std::string_view::npos && line.size() >= space + 4) {
+      unsigned status = 0;
+      for (const char c : line.substr(space + 1, 3)) status = status * 10 + static_cast<unsigned>(c - '0');
+      received.status = status;
+    }
+  } else if (trim(line).empty()) {
+    received.head_complete = received.status >= 200;
+  } else if ((line.front() == ' ' || line.front() == '\t') && !received.headers.empty()) {
+    received.headers.back().value.append(" ").append(trim(line));  // obsolete line folding
+  } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+    received.headers.push_back({std::string(line.substr(0, colon)), std::string(trim(line.substr(colon + 1)))});
+  }
+  return size * count;
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<Received*>(user)->body.append(data, size * count);
+  return size * count;
+}
+
+bool has_header(const std::vector<Header>& headers, std::string_view name) {
+  return std::ranges::any_of(headers, [&](const Header& h) { return iequals(h.name, name); });
+}
+
+void drop_headers(std::vector<Header>& headers, std::initializer_list<std::string_view> names) {
+  std::erase_if(headers, [&](const Header& h) {
+    return std::ranges::any_of(names, [&](std::string_view name) { return iequals(h.name, name); });
+  });
+}
+
+Slist header_list(const std::vector<Header>& headers) {
+  Slist list(nullptr, &curl_slist_free_all);
+  const auto add = [&](const std::string& line) { list.reset(curl_slist_append(list.release(), line.c_str())); };
+  for (const Header& h : headers) add(h.value.empty() ? h.name + ";" : h.name + ": " + h.value);  // "Name;" sends an empty value
+  // What the client adds itself when the page did not send it. Content-Type and Expect are
+  // blanked so that the client does not invent a form type or a 100-continue wait for bodies.
+  if (!has_header(headers, "Accept-Encoding")) add("Accept-Encoding: gzip");
+  if (!has_header(headers, "Content-Type")) add("Content-Type:");
+  if (!has_header(headers, "Expect")) add("Expect:");
+  return list;
+}
+
+std::string origin_of(const std::string& url) {
+  Url parsed(curl_url(), &curl_url_cleanup);
+  if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+  std::string origin;
+  for (const auto part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+    char* text = nullptr;
+    if (curl_url_get(parsed.get(), part, &text, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      origin.append(text).push_back('|');
+      curl_free(text);
+    }
+  }
+  return origin;
+}
+
+std::string describe(CURLcode code, const char* error_buffer) {
+  return strip_queries(*error_buffer != '\0' ? error_buffer : curl_easy_strerror(code));
+}
+
+bool is_gzip(const std::string* coding) {
+  if (coding == nullptr) return false;
+  const auto value = trim(*coding);
+  return iequals(value, "gzip") || iequals(value, "x-gzip");
+}
+
+struct Hop {
+  CURLcode code = CURLE_OK;
+  Received received;
+  std::optional<std::string> redirect_url;
+  std::string failure;  // the client's description when code is not CURLE_OK
+};
+
+Hop perform(CURL* easy, const UpstreamRequest& request, std::string_view ca_pem) {
+  curl_easy_reset(easy);
+  Hop hop;
+  char error_buffer[CURL_ERROR_SIZE] = "";
+  const Slist headers = header_list(request.headers);
+  curl_blob roots{const_cast<char*>(ca_pem.data()), ca_pem.size(), CURL_BLOB_NOCOPY};
+
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);  // the target goes upstream byte for byte
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);   // redirects are followed below, by our rules
+  curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);  // only gzip is decoded, by us
+  curl_easy_setopt(easy, CURLOPT_PROXY, "");            // the environment's proxy variables are ignored
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);      // no system store, only the roots given
+  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &roots);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &hop.received);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &hop.received);
+  if (!has_header(request.headers, "User-Agent")) {
+    static const std::string agent = std::string(config::package_name) + "/" + std::string(config::version);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
+  }
+  if (request.method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else {
+    if (!request.body.empty()) {
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    }
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  }
+
+  hop.code = curl_easy_perform(easy);
+  if (hop.code == CURLE_OK && !hop.received.head_complete) hop.code = CURLE_WEIRD_SERVER_REPLY;
+  if (hop.code != CURLE_OK) hop.failure = describe(hop.code, error_buffer);
+  if (char* location = nullptr; curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+    hop.redirect_url = location;
+  }
+  // The handle outlives this call; it must not keep pointers to the locals above.
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+  return hop;
+}
+
+}  // namespace
+
+std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest request, std::string_view ca_pem) {
+  Easy easy(curl_easy_init(), &curl_easy_cleanup);
+  if (!easy) return std::unexpected(TransportFailure{"cannot create an HTTP client"});
+
+  for (int followed = 0;; ++followed) {
+    Hop hop = perform(easy.get(), request, ca_pem);
+    if (!hop.received.head_complete) return std::unexpected(TransportFailure{std::move(hop.failure)});
+
+    const auto next_method = hop.redirect_url ? redirect_method(hop.received.status, request.method) : std::nullopt;
+    if (next_method) {
+      if (followed == max_redirects) {
+        return std::unexpected(TransportFailure{"too many redirects: more than " + std::to_string(max_redirects)});
+      }
+      if (*next_method != request.method) {
+        // The body is not sent again, and neither are the headers that describe it.
+        request.body.clear();
+        drop_headers(request.headers, {"Content-Type", "Content-Encoding", "Transfer-Encoding"});
+      }
+      if (origin_of(*hop.redirect_url) != origin_of(request.url)) {
+        // Credentials meant for one site are not handed to another.
+        drop_headers(request.headers, {"Authorization", "Cookie", "Proxy-Authorization"});
+      }
+      request.method = *next_method;
+      request.url = std::move(*hop.redirect_url);
+      continue;
+    }
+
+    UpstreamAnswer answer{.status = hop.received.status};
+    if (const std::string* type = hop.received.first("Content-Type")) answer.content_type = *type;
+    if (hop.code != CURLE_OK) {
+      answer.body_error = std::move(hop.failure);
+    } else if (is_gzip(hop.received.first("Content-Encoding")) && !hop.received.body.empty()) {
+      if (auto decoded = gunzip(hop.received.body)) {
+        answer.body = std::move(*decoded);
+      } else {
+        answer.body_error = std::move(decoded.error());
+      }
+    } else {
+      answer.body = std::move(hop.received.body);
+    }
+    return answer;
+  }
+}
+
+}  // namespace tvr::proxy
