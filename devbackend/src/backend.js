@@ -1,0 +1,151 @@
+// The substitute backend: one HTTP server answering the /api/ and /wxcx/ endpoint
+// families, the web pages and QR images, and the control API.
+import http from 'node:http';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { DEFAULT_ENCRYPTED, DNO_CHECK_MODULUS, QR_TTL_MS, resolveResponseKey } from './config.js';
+import { encipher } from './cipher.js';
+import { Reply, fail, sessionExpired } from './envelope.js';
+import { decodePayload, readBody, send, sendJson } from './http-io.js';
+import { RequestLog } from './request-log.js';
+import { Switches } from './switches.js';
+import { SessionBook } from './sessions.js';
+import { QrLogins } from './qr-login.js';
+import { Store } from './store.js';
+import { DEFAULT_UID } from './data/users.js';
+import { handleControl } from './control.js';
+import { servePage } from './pages.js';
+import { routes as deviceRoutes } from './routes/devices.js';
+import { routes as loginRoutes } from './routes/login.js';
+import { routes as userRoutes } from './routes/users.js';
+import { routes as homeRoutes } from './routes/home.js';
+import { routes as categoryRoutes } from './routes/category.js';
+import { routes as courseRoutes } from './routes/courses.js';
+
+const ROUTES = new Map(
+  [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes]
+    .map((route) => [`${route.family}/${route.path}`, route]),
+);
+
+const ENDPOINT = /^\/(api|wxcx)\/(.+)$/;
+const CONTROL = /^\/__control\/(.+)$/;
+
+// The session a route needs: "none", "device" (any valid sid) or "user" (signed in).
+function sessionFor(route, sessions, sid) {
+  if (route.auth === 'none') return { ok: true, session: sessions.parse(sid) };
+  const session = sessions.parse(sid);
+  const ok = session !== null && (route.auth === 'device' || session.kind === 'user');
+  return { ok, session };
+}
+
+class Backend {
+  constructor({ autoConfirmMs = null, encrypted = DEFAULT_ENCRYPTED, responseKey, qrTtlMs = QR_TTL_MS, sessionTtlMs = 0, dnoModulus = DNO_CHECK_MODULUS }) {
+    this.responseKey = resolveResponseKey(responseKey);
+    this.encrypted = new Set(encrypted);
+    this.dnoModulus = dnoModulus;
+    this.log = new RequestLog();
+    this.switches = new Switches();
+    this.sessions = new SessionBook({ ttlMs: sessionTtlMs });
+    this.qr = new QrLogins({ ttlMs: qrTtlMs, autoConfirmMs, defaultUid: DEFAULT_UID });
+    this.store = new Store();
+  }
+
+  reset() {
+    this.log.clear();
+    this.switches.clear();
+    this.sessions.reset();
+    this.qr.reset();
+    this.store.reset();
+  }
+
+  async handle(req, res) {
+    const url = new URL(req.url, 'http://localhost');
+    const body = await readBody(req);
+    const control = CONTROL.exec(url.pathname);
+    if (control) {
+      return handleControl(this, { method: req.method, action: control[1], query: url.searchParams, body }, res);
+    }
+    const endpoint = ENDPOINT.exec(url.pathname);
+    const decoded = endpoint
+      ? decodePayload({ family: endpoint[1], query: url.search, body, contentType: req.headers['content-type'] })
+      : { payload: Object.fromEntries(url.searchParams) };
+    const entry = this.log.add({
+      method: req.method,
+      path: url.pathname,
+      family: endpoint?.[1] ?? null,
+      endpoint: endpoint?.[2] ?? null,
+      query: Object.fromEntries(url.searchParams),
+      headers: req.headers,
+      rawHeaders: req.rawHeaders,
+      body,
+      ...decoded,
+    });
+    if (endpoint) return this.answerEndpoint(req, res, endpoint[1], endpoint[2], decoded.payload, entry);
+    if (!(await servePage(url.pathname, url.searchParams, this, res))) send(res, 404, 'Not Found', 'text/plain; charset=utf-8');
+    entry.status = res.statusCode;
+  }
+
+  async answerEndpoint(req, res, family, path, payload, entry) {
+    const bend = this.switches.take(path) ?? {};
+    if (bend.delay_ms) await sleep(bend.delay_ms);
+    if (bend.fail === 'drop') {
+      entry.status = 'dropped';
+      req.socket.destroy();
+      return;
+    }
+    if (bend.fail === 'http500') {
+      entry.status = 500;
+      send(res, 500, 'Internal Server Error', 'text/plain; charset=utf-8');
+      return;
+    }
+    const reply = this.replyFor(req.method, family, path, payload, bend);
+    const envelope = bend.merge ? { ...reply.body, ...bend.merge } : reply.body;
+    const status = bend.status ?? reply.status;
+    const encrypt = bend.encrypt ?? this.encrypted.has(path);
+    Object.assign(entry, { status, error_code: envelope.error_code, encrypted: encrypt });
+    if (encrypt) send(res, status, encipher(JSON.stringify(envelope), this.responseKey), 'text/plain; charset=utf-8');
+    else sendJson(res, status, envelope);
+  }
+
+  replyFor(method, family, path, payload, bend) {
+    if ('error_code' in bend) {
+      const { error_code: code, error_reason: reason = '', error_url: errorUrl } = bend;
+      return new Reply(200, fail(code, reason, errorUrl === undefined ? {} : { error_url: errorUrl }));
+    }
+    const route = ROUTES.get(`${family}/${path}`);
+    if (!route) return new Reply(404, fail(404, `接口不存在：${family}/${path}`));
+    if (route.method !== method) return new Reply(405, fail(405, '请求方法不支持'));
+    const { ok, session } = sessionFor(route, this.sessions, payload.sid);
+    if (!ok) return new Reply(200, sessionExpired());
+    const answer = route.handle({ payload, session, store: this.store, sessions: this.sessions, qr: this.qr, baseUrl: this.baseUrl, dnoModulus: this.dnoModulus });
+    return answer instanceof Reply ? answer : new Reply(200, answer);
+  }
+}
+
+export async function startBackend({ port = 0, host = '127.0.0.1', ...options } = {}) {
+  const backend = new Backend(options);
+  const server = http.createServer((req, res) => {
+    backend.handle(req, res).catch((error) => {
+      console.error('devbackend: request failed:', error);
+      if (!res.headersSent) sendJson(res, 500, fail(500, '服务器内部错误'));
+    });
+  });
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, resolve);
+  });
+  const actualPort = server.address().port;
+  const url = `http://${host}:${actualPort}`;
+  backend.baseUrl = url;
+  backend.qr.baseUrl = url;
+  return {
+    url,
+    port: actualPort,
+    log: backend.log,
+    backend,
+    reset: () => backend.reset(),
+    close: () => new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(() => resolve());
+    }),
+  };
+}

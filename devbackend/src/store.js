@@ -1,0 +1,62 @@
+// Mutable state behind the endpoints: per session context (a device or a user) the
+// current exam, the exams chosen before and the daily practice courses; profile edits;
+// the update offer. `reset` returns all of it to the sample data.
+import { DEFAULT_EXAM_ID, findExam } from './data/exams.js';
+import { findUser } from './data/users.js';
+import { dailyCoursesFor } from './data/courses.js';
+
+export const UPDATE_MODES = ['none', 'normal', 'forced', 'expired'];
+
+export class Store {
+  constructor() {
+    this.reset();
+  }
+
+  reset() {
+    this.contexts = new Map();
+    this.profileEdits = new Map();
+    this.updateMode = 'none';
+  }
+
+  context(session) {
+    let found = this.contexts.get(session.contextKey);
+    if (!found) {
+      found = { examId: DEFAULT_EXAM_ID, myExamIds: [DEFAULT_EXAM_ID], dailyCourseIds: null };
+      this.contexts.set(session.contextKey, found);
+    }
+    return found;
+  }
+
+  currentExam(session) {
+    return findExam(this.context(session).examId);
+  }
+
+  chooseExam(session, examId) {
+    const ctx = this.context(session);
+    ctx.examId = examId;
+    ctx.myExamIds = [examId, ...ctx.myExamIds.filter((id) => id !== examId)];
+    ctx.dailyCourseIds = null;
+  }
+
+  // Daily practice courses of the current exam; the first two are picked until the
+  // user saves a choice.
+  dailyCourses(session) {
+    const ctx = this.context(session);
+    const courses = dailyCoursesFor(ctx.examId);
+    const chosen = ctx.dailyCourseIds ?? courses.slice(0, 2).map((c) => c.id);
+    return courses.map((c) => ({ ...c, checked: chosen.includes(c.id) }));
+  }
+
+  setDailyCourses(session, ids) {
+    this.context(session).dailyCourseIds = ids;
+  }
+
+  profile(uid) {
+    const user = findUser(uid);
+    return user && { ...user, ...this.profileEdits.get(user.uid) };
+  }
+
+  updateProfile(uid, fields) {
+    this.profileEdits.set(Number(uid), { ...this.profileEdits.get(Number(uid)), ...fields });
+  }
+}
