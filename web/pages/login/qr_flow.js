@@ -1,0 +1,157 @@
+// The desktop QR login: fetch a code, poll its scan result every two seconds while the
+// screen is visible, and hand over the session id once the phone confirms. The flow owns
+// the QR fields of the screen and reports every change through `publish`; the services
+// (requests, activation, toasts, the after-login jump) are injected so the flow can run
+// without a page.
+import { isSuccess, readQrCodeAnswer, readSessionId, classifyStatusWord } from './scan_answer';
+
+export const POLL_INTERVAL_MS = 2000;
+
+export const QR_TEXT = Object.freeze({
+  prompt: '请使用手机端扫码登录',
+  loading: '二维码加载中...',
+  initFailed: '初始化失败，请稍后重试',
+  qrFailed: '二维码获取失败',
+  qrFailedRetry: '二维码获取失败，请重试',
+  noImage: '二维码地址为空',
+  noKey: '二维码缺少登录凭证，无法刷新登录状态',
+  awaitingConfirm: '等待手机端确认登录',
+  succeeded: '登录成功，正在进入...',
+  loginToast: '登录成功',
+  expired: '二维码已失效，请重新获取',
+  scanned: '已扫码，请在手机端确认登录',
+  notYet: '暂未登录，请稍后再试',
+  resultFailed: '获取扫码结果失败',
+  noKeyToRefresh: '暂无二维码登录凭证，请重新获取二维码',
+});
+
+export function initialQrState() {
+  return {
+    qrCodeUrl: '',
+    qrLoginToken: '',
+    qrLoginStatusText: QR_TEXT.prompt,
+    qrLoading: false,
+    qrChecking: false,
+  };
+}
+
+export function createQrLoginFlow(services, publish) {
+  const state = initialQrState();
+  let timer = null;
+  let succeeded = false;
+
+  function set(patch) {
+    Object.assign(state, patch);
+    publish({ ...patch });
+  }
+
+  function stopPolling() {
+    if (timer !== null) clearInterval(timer);
+    timer = null;
+  }
+
+  function startPolling() {
+    if (!state.qrLoginToken || timer !== null || succeeded) return;
+    timer = setInterval(() => checkResult(false), POLL_INTERVAL_MS);
+  }
+
+  async function loadQrCode() {
+    if (state.qrLoading) return;
+    stopPolling();
+    succeeded = false;
+    set({ qrLoading: true, qrCodeUrl: '', qrLoginToken: '', qrLoginStatusText: QR_TEXT.loading });
+    try {
+      if (!(await services.activate())) {
+        services.toast(services.activationError());
+        set({ qrLoginStatusText: QR_TEXT.initFailed });
+        return;
+      }
+      const answer = (await services.requestQrCode())?.data;
+      if (!isSuccess(answer)) {
+        const reason = answer?.error_reason || QR_TEXT.qrFailed;
+        set({ qrLoginStatusText: reason });
+        services.toast(reason);
+        return;
+      }
+      const { imageUrl, scanKey } = readQrCodeAnswer(answer);
+      if (!imageUrl) {
+        set({ qrLoginStatusText: QR_TEXT.noImage });
+        return;
+      }
+      set({ qrCodeUrl: imageUrl, qrLoginToken: scanKey, qrLoginStatusText: scanKey ? QR_TEXT.prompt : QR_TEXT.noKey });
+      if (scanKey) {
+        startPolling();
+        checkResult(false);
+      }
+    } catch (error) {
+      console.warn('load desktop qrcode failed', error);
+      set({ qrLoginStatusText: QR_TEXT.qrFailedRetry });
+      services.toast(QR_TEXT.qrFailed);
+    } finally {
+      set({ qrLoading: false });
+    }
+  }
+
+  async function checkResult(manual) {
+    if (!state.qrLoginToken || state.qrChecking) return;
+    set({ qrChecking: true });
+    try {
+      const answer = (await services.requestScanResult(state.qrLoginToken))?.data;
+      if (!isSuccess(answer)) {
+        set({ qrLoginStatusText: answer?.error_reason || QR_TEXT.awaitingConfirm });
+        if (manual && answer?.error_reason) services.toast(answer.error_reason);
+        return;
+      }
+      const sid = readSessionId(answer);
+      if (sid) {
+        succeeded = true;
+        stopPolling();
+        services.storeSid(sid);
+        set({ qrLoginStatusText: QR_TEXT.succeeded });
+        services.toast(QR_TEXT.loginToast, 'success');
+        await services.afterLogin(answer.error_url || '');
+        return;
+      }
+      const status = classifyStatusWord(answer);
+      if (status === 'expired') {
+        stopPolling();
+        set({ qrLoginStatusText: QR_TEXT.expired });
+      } else if (status === 'scanned') {
+        set({ qrLoginStatusText: QR_TEXT.scanned });
+      } else {
+        set({ qrLoginStatusText: manual ? QR_TEXT.notYet : QR_TEXT.prompt });
+      }
+    } catch (error) {
+      if (manual) services.toast(QR_TEXT.resultFailed);
+      else console.warn('check desktop qrcode result failed', error);
+    } finally {
+      set({ qrChecking: false });
+    }
+  }
+
+  function refreshStatus() {
+    if (state.qrLoginToken) return checkResult(true);
+    set({ qrLoginStatusText: QR_TEXT.noKeyToRefresh });
+    return Promise.resolve();
+  }
+
+  return {
+    state,
+    loadQrCode,
+    checkResult,
+    refreshStatus,
+    startPolling,
+    stopPolling,
+    get polling() { return timer !== null; },
+    get succeeded() { return succeeded; },
+  };
+}
+
+export const HOME_ROUTE = '/pages/home/index';
+
+// Where a successful login leads: the answer's own link first (it may ask for an account
+// choice), then the page that sent the user here, then home.
+export function afterLoginTarget(errorUrl, jumpUrl) {
+  const target = [errorUrl, jumpUrl].find((candidate) => typeof candidate === 'string' && candidate !== '') || HOME_ROUTE;
+  return target.trim() || HOME_ROUTE;
+}
