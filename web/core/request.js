@@ -1,0 +1,117 @@
+// The four request kinds. Calls never reject: no HTTP answer resolves with an error_code -500 envelope.
+import { request as transport, hideLoading } from '@/runtime';
+import config from './config';
+import { decodeBody, isContainer } from './body_decoder';
+import { setDeviceSid } from './device';
+import { navigateByUrl } from './navigation';
+import { buildShortPayload, buildApiCommonPayload, buildRequestHeaders } from './payload';
+import { appendQuery, encodeForm, encodeJson } from './wire';
+
+export const REQUEST_TIMEOUT_MS = 60000;
+export const NETWORK_FAILURE_TEXT = '网络请求失败，请稍后重试';
+export const ERROR_JUMP_DELAY_MS = 100;
+const JUMP_CODES = [-99, -100];
+
+const WXCX_HEADERS = Object.freeze({
+  'Content-Type': 'application/json',
+  'Cache-Control': 'max-age = 3600',
+  Pragma: 'max-age = 3600',
+});
+const API_HEADERS = Object.freeze({ 'Content-Type': 'application/x-www-form-urlencoded; charset=UTF-8' });
+
+export function networkFailureAnswer(error) {
+  const message = (typeof error?.errMsg === 'string' && error.errMsg)
+    || (typeof error?.message === 'string' && error.message)
+    || NETWORK_FAILURE_TEXT;
+  return { data: { error_code: -500, error_reason: message }, errMsg: message, raw: error };
+}
+
+// Any answer's sid becomes the session; -99/-100 with a link jump there after the caller has seen the answer.
+function postProcess(data) {
+  const envelope = isContainer(data) ? data : {};
+  if (envelope.sid !== undefined && envelope.sid !== null && envelope.sid !== '') setDeviceSid(envelope.sid);
+  console.log('handleErrorJump', data);
+  const jumpUrl = typeof envelope.error_url === 'string' ? envelope.error_url.trim() : '';
+  if (!JUMP_CODES.includes(Number(envelope.error_code)) || !jumpUrl) return;
+  setTimeout(() => {
+    Promise.resolve(hideLoading()).catch(() => {});
+    navigateByUrl(jumpUrl, { replace: true, requireLogin: false });
+  }, ERROR_JUMP_DELAY_MS);
+}
+
+async function handleAnswer(res) {
+  const response = { ...res };
+  try {
+    response.data = await decodeBody(res?.data);
+  } catch (error) {
+    console.warn('response decoding failed', error);
+  }
+  try {
+    postProcess(response.data);
+  } catch (error) {
+    console.warn('response post-processing failed', error);
+  }
+  return response;
+}
+
+// Wraps a callback-style runtime operation into an always-resolving promise with decoding and post-processing.
+export function wrapRequest(operation) {
+  return (options = {}) => new Promise((resolve) => {
+    const settle = (answer) => resolve(answer);
+    try {
+      const task = operation({
+        ...options,
+        success: (res) => { handleAnswer(res).then(settle); },
+        fail: (error) => settle(networkFailureAnswer(error)),
+      });
+      // The runtime also returns a promise of the same outcome; the callbacks already handle it.
+      if (task && typeof task.catch === 'function') task.catch(() => {});
+    } catch (error) {
+      settle(networkFailureAnswer(error));
+    }
+  });
+}
+
+const send = wrapRequest(transport);
+
+export function getRequest(path, params = {}) {
+  return send({
+    url: appendQuery(config.root.path + path, buildShortPayload(params)),
+    method: 'GET',
+    header: buildRequestHeaders(WXCX_HEADERS),
+    timeout: REQUEST_TIMEOUT_MS,
+  });
+}
+
+export function postRequest(path, params = {}) {
+  return send({
+    url: config.root.path + path,
+    method: 'POST',
+    header: buildRequestHeaders(WXCX_HEADERS),
+    data: encodeJson(buildShortPayload(params)),
+    timeout: REQUEST_TIMEOUT_MS,
+  });
+}
+
+export function postApiRequest(path, params = {}) {
+  return send({
+    url: config.root.api_path + path,
+    method: 'POST',
+    header: buildRequestHeaders(API_HEADERS),
+    data: encodeForm(buildApiCommonPayload(params)),
+    timeout: REQUEST_TIMEOUT_MS,
+  });
+}
+
+export function getApiRequest(path, params = {}) {
+  return send({
+    url: appendQuery(config.root.api_path + path, buildApiCommonPayload(params)),
+    method: 'GET',
+    header: buildRequestHeaders(API_HEADERS),
+    timeout: REQUEST_TIMEOUT_MS,
+  });
+}
+
+const request = { getRequest, postRequest, postApiRequest, getApiRequest };
+
+export default request;
