@@ -1,0 +1,40 @@
+// Brings the backend's category answer to exactly three levels (top category → group →
+// exam) and marks the exams the user already prepares for. Marks start with "_" so they
+// are never mistaken for backend fields.
+
+const asList = (value) => (Array.isArray(value) ? value.filter((item) => item && typeof item === 'object') : []);
+
+function groupsOf(top) {
+  const elements = asList(top.sub_menus);
+  const grouped = elements.some((element) => 'sub_menus' in element);
+  if (!grouped) return [{ name: '', sub_menus: elements }];
+  return elements.map((group) => {
+    const exams = asList(group.sub_menus);
+    if (exams.length) return { ...group, sub_menus: exams };
+    // A group without exams of its own stands for one exam: itself.
+    const { sub_menus: _unused, ...self } = group;
+    return { ...group, sub_menus: [self] };
+  });
+}
+
+export function normalizeCategoryTree(answer) {
+  const myMenus = asList(answer?.my_menus).map((exam) => ({ ...exam, cid: exam.examination_id, _selected: true }));
+  const ownCids = new Set(myMenus.map((exam) => exam.cid).filter((cid) => cid !== undefined && cid !== null && cid !== '').map(String));
+  const menus = asList(answer?.menus).map((top) => ({
+    ...top,
+    sub_menus: groupsOf(top).map((group) => ({
+      ...group,
+      sub_menus: group.sub_menus.map((exam) => ({
+        ...exam,
+        _selected: exam.cid !== undefined && exam.cid !== null && ownCids.has(String(exam.cid)),
+      })),
+    })),
+  }));
+  return { myMenus, menus };
+}
+
+// Rail entry highlighted when the tree opens: the user's own exams (0), else the first top category.
+export function initialRailId(tree) {
+  if (tree.myMenus.length) return 0;
+  return tree.menus.length ? Number(tree.menus[0].cid) : 0;
+}
