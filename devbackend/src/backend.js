@@ -40,6 +40,7 @@ function sessionFor(route, sessions, sid) {
 class Backend {
   constructor({ autoConfirmMs = null, encrypted = DEFAULT_ENCRYPTED, responseKey, qrTtlMs = QR_TTL_MS, sessionTtlMs = 0, dnoModulus = DNO_CHECK_MODULUS }) {
     this.responseKey = resolveResponseKey(responseKey);
+    this.startOptions = { autoConfirmMs, qrTtlMs, sessionTtlMs };
     this.encrypted = new Set(encrypted);
     this.dnoModulus = dnoModulus;
     this.log = new RequestLog();
@@ -49,7 +50,11 @@ class Backend {
     this.store = new Store();
   }
 
+  // Back to the sample data and the options the server was started with.
   reset() {
+    this.qr.autoConfirmMs = this.startOptions.autoConfirmMs;
+    this.qr.ttlMs = this.startOptions.qrTtlMs;
+    this.sessions.ttlMs = this.startOptions.sessionTtlMs;
     this.log.clear();
     this.switches.clear();
     this.sessions.reset();
