@@ -39,8 +39,8 @@ export async function servePage(pathname, query, { qr }, res) {
     return true;
   }
   const make = PAGES[pathname]
-    ?? (pathname.startsWith('/touch/') && (() => page('活动详情', [`页面 ${pathname} 的示例内容。`])))
-    ?? (pathname.startsWith('/download/') && (() => page('下载Tavrin桌面版', ['最新版本 1.2.0，请下载后覆盖安装。'])));
+    || (pathname.startsWith('/touch/') && (() => page('活动详情', [`页面 ${pathname} 的示例内容。`])))
+    || (pathname.startsWith('/download/') && (() => page('下载Tavrin桌面版', ['最新版本 1.2.0，请下载后覆盖安装。'])));
   if (!make) return false;
   send(res, 200, make(query), 'text/html; charset=utf-8');
   return true;

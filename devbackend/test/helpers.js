@@ -16,12 +16,21 @@ export function useBackend(options = {}) {
   return holder;
 }
 
+// Text that is not an enciphered envelope (an HTTP 500 page) leaves `json` undefined.
+function decipherJson(text, key) {
+  try {
+    return JSON.parse(decipher(text, key));
+  } catch {
+    return undefined;
+  }
+}
+
 async function decode(response, key) {
   const text = await response.text();
   const type = response.headers.get('content-type') ?? '';
   let json;
   if (type.startsWith('application/json')) json = JSON.parse(text);
-  else if (type.startsWith('text/plain') && key) json = JSON.parse(decipher(text, key));
+  else if (type.startsWith('text/plain') && key) json = decipherJson(text, key);
   return { status: response.status, type, text, json };
 }
 
