@@ -1,10 +1,10 @@
 // The launch page: activates the device, runs the once-per-session update check, then sends
 // a signed-in user to the home tab and everyone else to login (which returns to home).
-import { tryActivateDevice, getLastActivationErrorMessage } from '@/core/activation';
-import { isLogin } from '@/core/device';
-import { goHomeTab, goLogin } from '@/core/navigation';
-import { updateShareId } from '@/core/share_attribution';
-import { checkAppUpdate } from '@/core/update';
+import { tryActivateDevice, getLastActivationErrorMessage } from '../../core/activation';
+import { isLogin } from '../../core/device';
+import { goHomeTab, goLogin } from '../../core/navigation';
+import { updateShareId } from '../../core/share_attribution';
+import { checkAppUpdate } from '../../core/update';
 
 export default {
   data: { bootDelay: 0, initialized: false, starting: false },

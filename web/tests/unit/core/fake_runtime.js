@@ -1,0 +1,41 @@
+// Stand-in for @/runtime in core unit tests: the runtime's own storage module (on jsdom's
+// localStorage) and spies for everything that reaches the network, the router or the screen.
+import { vi } from 'vitest';
+
+export { getStorageSync, setStorageSync, removeStorageSync, clearStorageSync } from '../../../runtime/storage.js';
+
+const ok = (operation) => vi.fn(() => Promise.resolve({ errMsg: `${operation}:ok` }));
+
+export const request = vi.fn(() => Promise.resolve({ data: { error_code: 0 }, statusCode: 200, header: {}, errMsg: 'request:ok' }));
+export const navigateTo = ok('navigateTo');
+export const redirectTo = ok('redirectTo');
+export const reLaunch = ok('reLaunch');
+export const switchTab = ok('switchTab');
+export const navigateBack = ok('navigateBack');
+export const showToast = ok('showToast');
+export const showModal = vi.fn(() => Promise.resolve({ confirm: true, cancel: false, errMsg: 'showModal:ok' }));
+export const hideLoading = vi.fn();
+export const getSystemInfoSync = vi.fn(() => ({ brand: 'Apple', model: 'Mac', system: 'macOS 14.5', platform: 'mac' }));
+export const getWindowInfo = vi.fn(() => ({ windowWidth: 1280, windowHeight: 800, screenWidth: 1440, statusBarHeight: 0, safeAreaInsets: { top: 0 } }));
+export const onWindowResize = vi.fn();
+export const getCurrentPages = vi.fn(() => []);
+
+// Answers the transport with a body the way the runtime would: success for any HTTP status.
+export function answerWith(data, statusCode = 200) {
+  return { data, statusCode, header: {}, errMsg: 'request:ok' };
+}
+
+// Makes request() honour both the callback and the promise style, as the runtime does.
+export function transportAnswers(...outcomes) {
+  for (const outcome of outcomes) {
+    request.mockImplementationOnce((opts) => {
+      if (outcome instanceof Error || outcome?.fail) {
+        const err = outcome.fail || { errMsg: outcome.message };
+        opts.fail?.(err);
+        return Promise.reject(err);
+      }
+      opts.success?.(outcome);
+      return Promise.resolve(outcome);
+    });
+  }
+}
