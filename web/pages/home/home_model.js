@@ -1,0 +1,97 @@
+// Turning the home answers into what the screen shows: the current exam, the banners,
+// the two quick entries and the exam menus (question banks with their chapter points).
+
+export const NO_EXAM_NAME = '请选择考试';
+export const CATEGORY_ROUTE = '/pages/category/index';
+
+const isPresent = (value) => value !== undefined && value !== null && value !== '';
+
+function firstPresent(source, names) {
+  const name = names.find((candidate) => isPresent(source?.[candidate]));
+  return name === undefined ? undefined : source[name];
+}
+
+export function isSuccess(answer) {
+  const code = answer?.error_code;
+  return !isPresent(code) || Number(code) === 0;
+}
+
+export function readExamId(answer, storedId) {
+  const raw = answer?.current_examination_id;
+  if (isPresent(raw) && Number.isFinite(Number(raw))) return Number(raw);
+  const stored = Number(storedId);
+  return Number.isFinite(stored) && isPresent(storedId) ? stored : 0;
+}
+
+export function readExamName(answer, storedName) {
+  const name = firstPresent(answer, ['current_examination_name', 'examination_name']);
+  if (name !== undefined) return String(name);
+  return isPresent(storedName) ? String(storedName) : NO_EXAM_NAME;
+}
+
+export function readBanners(answer) {
+  const list = Array.isArray(answer)
+    ? answer
+    : ['banners', 'banner_list', 'data', 'list', 'items'].map((name) => answer?.[name]).find(Array.isArray);
+  return (list || []).map((banner) => ({
+    image_url: String(firstPresent(banner, ['image_url', 'imageUrl', 'cover_image_url', 'cover_image_small_url']) ?? ''),
+    url: String(banner?.url ?? ''),
+  }));
+}
+
+// An answer that cannot be shown without an exam choice (or a fresh session) sends the user away.
+export function needsExamChoice(answer) {
+  const code = Number(answer?.error_code);
+  return [-99, -100, -200].includes(code)
+    || Number(answer?.need_auth) === 1
+    || String(answer?.error_url ?? '').includes(CATEGORY_ROUTE);
+}
+
+export const BUILT_IN_ENTRIES = Object.freeze([
+  { key: 'wrong', name: '错题', url: 'app://user_questions/wrong_collect?type=2&title=我的错题' },
+  { key: 'favorite', name: '收藏', url: 'app://user_questions/wrong_collect?type=1&title=我的收藏' },
+]);
+
+function entryKey(item) {
+  const name = String(item?.name ?? item?.title ?? '');
+  const url = String(item?.url ?? '');
+  if (name.includes('收藏') || url.includes('type=1')) return 'favorite';
+  if (['笔记', '模拟', '考场'].some((word) => name.includes(word))
+    || url.includes('user_notes') || url.includes('simulated_examination')) return null;
+  if (name.includes('错') || url.includes('type=2')) return 'wrong';
+  return null;
+}
+
+// Always the two built-in entries, each taking name and link from the first backend item of its kind.
+export function buildQuickEntries(questionTypeList) {
+  const supplied = {};
+  for (const item of Array.isArray(questionTypeList) ? questionTypeList : []) {
+    const key = entryKey(item);
+    if (key && !supplied[key]) supplied[key] = item;
+  }
+  return BUILT_IN_ENTRIES.map((entry) => {
+    const item = supplied[entry.key] || {};
+    return {
+      key: entry.key,
+      name: isPresent(item.name) ? String(item.name) : entry.name,
+      url: isPresent(item.url) ? String(item.url) : entry.url,
+    };
+  });
+}
+
+export function normaliseExamMenus(menus) {
+  return (Array.isArray(menus) ? menus : []).map((menu) => ({
+    name: String(firstPresent(menu, ['name', 'title']) ?? '题库练习'),
+    desc: typeof menu?.desc === 'string' ? menu.desc : '',
+    button_text: String(firstPresent(menu, ['button_text']) ?? '开始练习'),
+    url: String(firstPresent(menu, ['url', 'course_detail_url']) ?? ''),
+    course_id: String(firstPresent(menu, ['course_id', 'id']) ?? ''),
+    list: Array.isArray(menu?.list) ? menu.list : [],
+  }));
+}
+
+// The link a bank without chapter points opens.
+export function examMenuLink(menu) {
+  if (menu.url) return menu.url;
+  return menu.course_id ? `app://courses/detail?course_id=${menu.course_id}` : '';
+}
