@@ -20,9 +20,10 @@ import { routes as userRoutes } from './routes/users.js';
 import { routes as homeRoutes } from './routes/home.js';
 import { routes as categoryRoutes } from './routes/category.js';
 import { routes as courseRoutes } from './routes/courses.js';
+import { routes as questionRoutes } from './routes/questions.js';
 
 const ROUTES = new Map(
-  [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes]
+  [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes, ...questionRoutes]
     .map((route) => [`${route.family}/${route.path}`, route]),
 );
 

@@ -1,5 +1,6 @@
 // Mutable state behind the endpoints: per session context (a device or a user) the
-// current exam, the exams chosen before and the daily practice courses; profile edits;
+// current exam, the exams chosen before, the daily practice courses and the answers
+// given; profile edits;
 // the update offer. `reset` returns all of it to the sample data.
 import { DEFAULT_EXAM_ID, findExam } from './data/exams.js';
 import { findUser } from './data/users.js';
@@ -21,7 +22,7 @@ export class Store {
   context(session) {
     let found = this.contexts.get(session.contextKey);
     if (!found) {
-      found = { examId: DEFAULT_EXAM_ID, myExamIds: [DEFAULT_EXAM_ID], dailyCourseIds: null };
+      found = { examId: DEFAULT_EXAM_ID, myExamIds: [DEFAULT_EXAM_ID], dailyCourseIds: null, answers: new Map() };
       this.contexts.set(session.contextKey, found);
     }
     return found;
@@ -49,6 +50,13 @@ export class Store {
 
   setDailyCourses(session, ids) {
     this.context(session).dailyCourseIds = ids;
+  }
+
+  // Answers by question id within one question set.
+  answers(session, setKey) {
+    const { answers } = this.context(session);
+    if (!answers.has(setKey)) answers.set(setKey, new Map());
+    return answers.get(setKey);
   }
 
   profile(uid) {
