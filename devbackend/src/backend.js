@@ -32,9 +32,8 @@ const CONTROL = /^\/__control\/(.+)$/;
 
 // The session a route needs: "none", "device" (any valid sid) or "user" (signed in).
 function sessionFor(route, sessions, sid) {
-  if (route.auth === 'none') return { ok: true, session: sessions.parse(sid) };
   const session = sessions.parse(sid);
-  const ok = session !== null && (route.auth === 'device' || session.kind === 'user');
+  const ok = route.auth === 'none' || (session !== null && (route.auth === 'device' || session.kind === 'user'));
   return { ok, session };
 }
 

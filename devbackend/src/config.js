@@ -1,6 +1,6 @@
 // Settings shared with the desktop build: the response key must equal TVR_RESPONSE_KEY
 // of the C++ build, and the dno check modulus is the client's.
-export const DEFAULT_RESPONSE_KEY = 'Tvr4Dsk8';
+const DEFAULT_RESPONSE_KEY = 'Tvr4Dsk8';
 export const DNO_CHECK_MODULUS = 251;
 
 // Endpoints answered enciphered unless a switch says otherwise, so the shell's key path

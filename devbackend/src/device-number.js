@@ -4,7 +4,7 @@
 import CryptoJS from 'crypto-js';
 import { DNO_CHECK_MODULUS } from './config.js';
 
-export function dnoCheckValue(digest, modulus = DNO_CHECK_MODULUS) {
+function dnoCheckValue(digest, modulus = DNO_CHECK_MODULUS) {
   let sum = 0;
   for (const ch of digest) sum += ch.charCodeAt(0);
   return (sum % modulus).toString(16).padStart(2, '0');

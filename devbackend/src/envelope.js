@@ -8,7 +8,7 @@ export function fail(code, reason, fields = {}) {
   return { error_code: code, error_reason: reason, ...fields };
 }
 
-export const LOGIN_URL = 'app://users/login';
+const LOGIN_URL = 'app://users/login';
 
 export function sessionExpired() {
   return fail(-100, '登录已失效，请重新登录', { error_url: LOGIN_URL });

@@ -68,7 +68,3 @@ const BANKS = {
 export function banksFor(examId) {
   return structuredClone(BANKS[examId] ?? []);
 }
-
-export function chapterPointIds() {
-  return Object.values(BANKS).flat().flatMap((bank) => bank.list ?? []).map((p) => p.chapter_point_id);
-}

@@ -1,7 +1,7 @@
 // Exams and the category tree. The medical top category holds groups (one of them
 // without exams of its own); the construction one holds plain exams, the other shape
 // of the tree.
-export const EXAMS = [
+const EXAMS = [
   { id: 101, name: '执业药师（西药）' },
   { id: 102, name: '执业药师（中药）' },
   { id: 103, name: '主管药师' },
