@@ -1,23 +1,17 @@
+import { decodeParam } from '../webview/address';
+
 // Account choice: the request parameters from the page query, the rows of the list
 // answer, and where a successful choice leads.
 export const HOME_LINK = 'app://home';
 
 const text = (value) => (value === undefined || value === null ? '' : String(value).trim());
 
-function decodeOnce(value) {
-  try {
-    return decodeURIComponent(value);
-  } catch {
-    return value;
-  }
-}
-
 // The follow-up address stays on the client; empty parameters are never sent.
 export function accountRequestFrom(query) {
   const params = {};
   let followUp = '';
   for (const [name, value] of Object.entries(query || {})) {
-    if (name === 'error_url') followUp = text(decodeOnce(text(value)));
+    if (name === 'error_url') followUp = text(decodeParam(text(value)));
     else if (value !== undefined && value !== null && value !== '') params[name] = value;
   }
   return { params, followUp };
