@@ -6,7 +6,17 @@ export { getStorageSync, setStorageSync, removeStorageSync, clearStorageSync } f
 
 const ok = (operation) => vi.fn(() => Promise.resolve({ errMsg: `${operation}:ok` }));
 
-export const request = vi.fn(() => Promise.resolve({ data: { error_code: 0 }, statusCode: 200, header: {}, errMsg: 'request:ok' }));
+// Like the runtime's transport: answers through the callbacks and the returned promise.
+function settleBoth(opts, outcome, failed) {
+  if (failed) {
+    opts.fail?.(outcome);
+    return Promise.reject(outcome);
+  }
+  opts.success?.(outcome);
+  return Promise.resolve(outcome);
+}
+
+export const request = vi.fn((opts) => settleBoth(opts, answerWith({ error_code: 0 })));
 export const navigateTo = ok('navigateTo');
 export const redirectTo = ok('redirectTo');
 export const reLaunch = ok('reLaunch');
@@ -25,17 +35,9 @@ export function answerWith(data, statusCode = 200) {
   return { data, statusCode, header: {}, errMsg: 'request:ok' };
 }
 
-// Makes request() honour both the callback and the promise style, as the runtime does.
+// Queues transport outcomes: an answer object, or { fail: errorObject } for no HTTP answer.
 export function transportAnswers(...outcomes) {
   for (const outcome of outcomes) {
-    request.mockImplementationOnce((opts) => {
-      if (outcome instanceof Error || outcome?.fail) {
-        const err = outcome.fail || { errMsg: outcome.message };
-        opts.fail?.(err);
-        return Promise.reject(err);
-      }
-      opts.success?.(outcome);
-      return Promise.resolve(outcome);
-    });
+    request.mockImplementationOnce((opts) => (outcome?.fail ? settleBoth(opts, outcome.fail, true) : settleBoth(opts, outcome)));
   }
 }

@@ -1,0 +1,194 @@
+// @vitest-environment jsdom
+import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest';
+import { RESPONSE_KEY, encryptForTest } from './des_fixture.js';
+
+vi.mock('@/runtime', () => import('./fake_runtime.js'));
+
+let runtime;
+let request;
+let device;
+let config;
+
+// Each test gets a fresh page life: no cached key, no retrieval under way.
+beforeEach(async () => {
+  vi.resetModules();
+  vi.clearAllMocks();
+  localStorage.clear();
+  delete window.__TVR__;
+  delete window.__TVR_INTERNALS__;
+  vi.spyOn(console, 'log').mockImplementation(() => {});
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+  runtime = await import('@/runtime');
+  request = (await import('../../../core/request.js')).default;
+  device = await import('../../../core/device.js');
+  config = (await import('../../../core/config.js')).default;
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+function shellWithKey(answer = RESPONSE_KEY) {
+  const invoke = vi.fn(() => (answer instanceof Error ? Promise.reject(answer) : Promise.resolve(answer)));
+  window.__TVR_INTERNALS__ = { invoke };
+  return invoke;
+}
+
+const envelope = { error_code: 0, error_reason: '', list: ['题'] };
+
+describe('decoding answer bodies', () => {
+  it('takes a JSON answer as it is without asking the shell for the key', async () => {
+    const invoke = shellWithKey();
+    runtime.transportAnswers(runtime.answerWith(envelope));
+    const res = await request.postApiRequest('x');
+    expect(res).toMatchObject({ data: envelope, statusCode: 200 });
+    expect(invoke).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['Base64 DES ciphertext', (c) => c],
+    ['ciphertext with surrounding blanks', (c) => `\n  ${c}  \n`],
+    ['ciphertext inside a JSON string literal', (c) => JSON.stringify(c)],
+  ])('deciphers %s under the shell\'s key', async (_, wrap) => {
+    shellWithKey();
+    runtime.transportAnswers(runtime.answerWith(wrap(encryptForTest(JSON.stringify(envelope)))));
+    expect((await request.postApiRequest('x')).data).toEqual(envelope);
+  });
+
+  it.each([
+    ['blanks', '   \n ', {}],
+    ['an empty body', '', ''],
+    ['undecipherable text', '<html>502 Bad Gateway</html>', '<html>502 Bad Gateway</html>'],
+    ['ciphertext under another key', encryptForTest('{"error_code":0}', 'Other123'), encryptForTest('{"error_code":0}', 'Other123')],
+    ['ciphertext of something that is not JSON', encryptForTest('hello'), encryptForTest('hello')],
+  ])('%s: resolves with %j', async (_, body, expected) => {
+    shellWithKey();
+    runtime.transportAnswers(runtime.answerWith(body, 502));
+    const res = await request.getRequest('x');
+    expect(res.data).toEqual(expected);
+    expect(res.statusCode).toBe(502);
+  });
+
+  it('outside the shell tries the configured key only, so with none ciphertext stays text', async () => {
+    const body = encryptForTest(JSON.stringify(envelope));
+    runtime.transportAnswers(runtime.answerWith(body), runtime.answerWith(body));
+    expect((await request.getRequest('x')).data).toBe(body);
+    config.root.des_key = RESPONSE_KEY;
+    expect((await request.getRequest('x')).data).toEqual(envelope);
+  });
+});
+
+describe('response key retrieval', () => {
+  const cipher = () => runtime.answerWith(encryptForTest(JSON.stringify(envelope)));
+
+  it('asks the shell once for concurrent calls and reuses the cached key later', async () => {
+    const invoke = shellWithKey();
+    runtime.transportAnswers(cipher(), cipher(), cipher());
+    const answers = await Promise.all([request.getRequest('a'), request.postApiRequest('b')]);
+    expect(answers.map((r) => r.data)).toEqual([envelope, envelope]);
+    expect((await request.getRequest('c')).data).toEqual(envelope);
+    expect(invoke).toHaveBeenCalledTimes(1);
+    expect(invoke).toHaveBeenCalledWith('get_encrypted_key', undefined);
+    expect(config.root.des_key).toBe(RESPONSE_KEY);
+  });
+
+  it('warns after a failed retrieval and tries again at the next enciphered answer', async () => {
+    const invoke = vi.fn()
+      .mockRejectedValueOnce(new Error('bridge down'))
+      .mockResolvedValueOnce(RESPONSE_KEY);
+    window.__TVR_INTERNALS__ = { invoke };
+    runtime.transportAnswers(cipher(), cipher());
+    expect((await request.getRequest('a')).data).toEqual(expect.any(String));
+    expect(console.warn).toHaveBeenCalledWith('get_encrypted_key failed', expect.any(Error));
+    expect((await request.getRequest('b')).data).toEqual(envelope);
+    expect(invoke).toHaveBeenCalledTimes(2);
+  });
+
+  it.each([
+    [{ key: ` ${RESPONSE_KEY} ` }],
+    [{ desKey: RESPONSE_KEY }],
+    [{ encryptedKey: RESPONSE_KEY }],
+    [` ${RESPONSE_KEY}\n`],
+  ])('accepts the key answered as %j', async (answer) => {
+    shellWithKey(answer);
+    runtime.transportAnswers(cipher());
+    expect((await request.getRequest('a')).data).toEqual(envelope);
+  });
+
+  it('prefers the public bridge over the internal one', async () => {
+    const internal = vi.fn(() => Promise.resolve('Wrong000'));
+    const publicInvoke = vi.fn(() => Promise.resolve(RESPONSE_KEY));
+    window.__TVR_INTERNALS__ = { invoke: internal };
+    window.__TVR__ = { core: { invoke: publicInvoke } };
+    runtime.transportAnswers(cipher());
+    expect((await request.getRequest('a')).data).toEqual(envelope);
+    expect(internal).not.toHaveBeenCalled();
+  });
+});
+
+describe('calls never reject', () => {
+  it.each([
+    [{ errMsg: 'request:fail timeout' }, 'request:fail timeout'],
+    [{}, '网络请求失败，请稍后重试'],
+  ])('no HTTP answer %j resolves with error_code -500', async (failure, reason) => {
+    runtime.transportAnswers({ fail: failure });
+    const res = await request.postApiRequest('x');
+    expect(res).toEqual({ data: { error_code: -500, error_reason: reason }, errMsg: reason, raw: failure });
+  });
+
+  it('a transport that throws outright still resolves', async () => {
+    runtime.request.mockImplementationOnce(() => { throw new Error('boom'); });
+    expect((await request.getRequest('x')).data.error_code).toBe(-500);
+  });
+});
+
+describe('session take-over', () => {
+  it.each([
+    [{ error_code: -3, sid: 'new1' }, 'new1'],
+    [{ error_code: 0, sid: '' }, 'old'],
+    [{ error_code: 0 }, 'old'],
+  ])('answer %j leaves the stored sid as %s', async (answer, expected) => {
+    device.setDeviceSid('old');
+    runtime.transportAnswers(runtime.answerWith(answer));
+    await request.postApiRequest('users/login');
+    expect(device.getDeviceSid()).toBe(expected);
+  });
+
+  it('an enciphered answer hands over its sid too', async () => {
+    shellWithKey();
+    runtime.transportAnswers(runtime.answerWith(encryptForTest('{"error_code":0,"sid":"9s1"}')));
+    await request.postApiRequest('users/login');
+    expect(device.isLogin()).toBe(true);
+  });
+});
+
+describe('the -99/-100 jump', () => {
+  it('-100 to app://users/login replaces the page with login 100 ms later, even without a session', async () => {
+    vi.useFakeTimers();
+    runtime.transportAnswers(runtime.answerWith({ error_code: -100, error_url: ' app://users/login ' }));
+    const res = await request.postApiRequest('users/detail');
+    expect(res.data.error_code).toBe(-100);
+    await vi.advanceTimersByTimeAsync(99);
+    expect(runtime.redirectTo).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(runtime.hideLoading).toHaveBeenCalled();
+    expect(runtime.redirectTo).toHaveBeenCalledWith({ url: '/pages/login/index' });
+    expect(runtime.reLaunch).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    [{ error_code: '-99', error_url: '/pages/notes/index' }, 1],
+    [{ error_code: -99, error_url: '   ' }, 0],
+    [{ error_code: -99 }, 0],
+    [{ error_code: -200, error_url: '/pages/notes/index' }, 0],
+    [{ error_code: -1, error_url: '/pages/notes/index' }, 0],
+  ])('%j navigates %i times', async (answer, times) => {
+    vi.useFakeTimers();
+    device.setDeviceSid('d1');
+    runtime.transportAnswers(runtime.answerWith(answer));
+    await request.getApiRequest('x');
+    await vi.advanceTimersByTimeAsync(200);
+    expect(runtime.redirectTo).toHaveBeenCalledTimes(times);
+  });
+});
