@@ -63,7 +63,9 @@ class Backend {
   }
 
   async handle(req, res) {
-    const url = new URL(req.url, 'http://localhost');
+    // A proxy base that ends in "/" sends "//api/…"; read it as one "/" (and not as a
+    // host, which is how a URL parser takes a leading "//").
+    const url = new URL(req.url.replace(/^\/{2,}/, '/'), 'http://localhost');
     const body = await readBody(req);
     const control = CONTROL.exec(url.pathname);
     if (control) {

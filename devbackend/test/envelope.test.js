@@ -40,6 +40,11 @@ describe('answers enciphered by default', () => {
     const wrongMethod = await api(ctx.backend, 'users/detail', user);
     assert.deepEqual([wrongMethod.status, wrongMethod.json.error_code], [405, 405]);
   });
+
+  test('a doubled leading slash, as from a proxy base ending in "/", still reaches the endpoint', async () => {
+    const response = await fetch(`${ctx.backend.url}//api/devices/active`, { method: 'POST', body: 'dno=x' });
+    assert.equal((await response.json()).error_code, -1);
+  });
 });
 
 describe('the set of enciphered endpoints and the key are options', () => {
