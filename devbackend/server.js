@@ -1,8 +1,11 @@
 #!/usr/bin/env node
 // Substitute backend for demos and end-to-end tests.
 //   import { startBackend } from './devbackend/server.js'
-//   node devbackend/server.js [--port N] [--host H] [--auto-confirm-ms N] [--encrypted a,b] [--qr-ttl-ms N]
-// The CLI prints its base URL as the one line on standard output.
+//   node devbackend/server.js [--port N] [--host H] [--auto-confirm-ms N] [--encrypted a,b]
+//                             [--qr-ttl-ms N] [--url-file PATH]
+// The CLI prints its base URL as the one line on standard output (and into --url-file),
+// and on standard error the confirm address of every QR code it hands out.
+import { writeFileSync } from 'node:fs';
 import { parseArgs } from 'node:util';
 import { pathToFileURL } from 'node:url';
 import { startBackend } from './src/backend.js';
@@ -19,6 +22,7 @@ async function main() {
       'auto-confirm-ms': { type: 'string' },
       encrypted: { type: 'string' },
       'qr-ttl-ms': { type: 'string' },
+      'url-file': { type: 'string' },
     },
   });
   const number = (name) => {
@@ -32,7 +36,9 @@ async function main() {
     ...(values['auto-confirm-ms'] !== undefined && { autoConfirmMs: number('auto-confirm-ms') }),
     ...(values.encrypted !== undefined && { encrypted: values.encrypted.split(',').filter(Boolean) }),
     ...(values['qr-ttl-ms'] !== undefined && { qrTtlMs: number('qr-ttl-ms') }),
+    onQrIssued: (address) => process.stderr.write(`devbackend: QR code issued; confirm the login by opening ${address}\n`),
   });
+  if (values['url-file']) writeFileSync(values['url-file'], backend.url);
   process.stdout.write(`${backend.url}\n`);
   process.stderr.write(`devbackend: listening on ${backend.url}; confirm a QR login by opening ${backend.url}/__control/confirm?key=latest\n`);
   const stop = () => backend.close().then(() => process.exit(0));

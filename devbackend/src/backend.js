@@ -38,7 +38,7 @@ function sessionFor(route, sessions, sid) {
 }
 
 class Backend {
-  constructor({ autoConfirmMs = null, encrypted = DEFAULT_ENCRYPTED, responseKey, qrTtlMs = QR_TTL_MS, sessionTtlMs = 0, dnoModulus = DNO_CHECK_MODULUS }) {
+  constructor({ autoConfirmMs = null, encrypted = DEFAULT_ENCRYPTED, responseKey, qrTtlMs = QR_TTL_MS, sessionTtlMs = 0, dnoModulus = DNO_CHECK_MODULUS, onQrIssued }) {
     this.responseKey = resolveResponseKey(responseKey);
     this.startOptions = { autoConfirmMs, qrTtlMs, sessionTtlMs };
     this.encrypted = new Set(encrypted);
@@ -46,7 +46,7 @@ class Backend {
     this.log = new RequestLog();
     this.switches = new Switches();
     this.sessions = new SessionBook({ ttlMs: sessionTtlMs });
-    this.qr = new QrLogins({ ttlMs: qrTtlMs, autoConfirmMs, defaultUid: DEFAULT_UID });
+    this.qr = new QrLogins({ ttlMs: qrTtlMs, autoConfirmMs, defaultUid: DEFAULT_UID, onIssued: onQrIssued });
     this.store = new Store();
   }
 

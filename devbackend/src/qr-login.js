@@ -7,7 +7,8 @@ import QRCode from 'qrcode';
 import { QR_TTL_MS } from './config.js';
 
 export class QrLogins {
-  constructor({ ttlMs = QR_TTL_MS, autoConfirmMs = null, defaultUid, now = Date.now } = {}) {
+  constructor({ ttlMs = QR_TTL_MS, autoConfirmMs = null, defaultUid, onIssued = () => {}, now = Date.now } = {}) {
+    this.onIssued = onIssued;
     this.baseUrl = '';
     this.ttlMs = ttlMs;
     this.autoConfirmMs = autoConfirmMs;
@@ -30,6 +31,7 @@ export class QrLogins {
     const key = randomBytes(12).toString('hex');
     this.keys.set(key, { key, deviceSid, issuedAt: this.now(), scannedAt: null, confirmedAt: null, uid: null, multi: false, expired: false, sid: null });
     this.lastKey = key;
+    this.onIssued(this.confirmAddress(key));
     return key;
   }
 

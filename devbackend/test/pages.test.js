@@ -3,7 +3,10 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { fileURLToPath } from 'node:url';
-import { useBackend } from './helpers.js';
+import { mkdtemp, readFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { useBackend, activate, api } from './helpers.js';
 
 const ctx = useBackend();
 
@@ -26,14 +29,21 @@ test('agreement, feedback and touch pages are Chinese HTML; other paths are 404'
   assert.deepEqual([log.entries[0].method, log.entries[0].query.sid], ['GET', 'abc']);
 });
 
-test('the command line prints the URL and serves until terminated', async () => {
+test('the command line prints the URL, names each QR confirm address and serves until terminated', async (t) => {
   const script = fileURLToPath(new URL('../server.js', import.meta.url));
-  const child = spawn(process.execPath, [script, '--port', '0', '--auto-confirm-ms', '4000'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const urlFile = join(await mkdtemp(join(tmpdir(), 'devbackend-')), 'url');
+  const child = spawn(process.execPath, [script, '--port', '0', '--auto-confirm-ms', '4000', '--url-file', urlFile], { stdio: ['ignore', 'pipe', 'pipe'] });
+  t.after(() => child.kill());
   const [line] = await once(child.stdout, 'data');
   const url = line.toString().trim();
   assert.match(url, /^http:\/\/127\.0\.0\.1:\d+$/);
-  const answer = await (await fetch(`${url}/api/devices/active`, { method: 'POST', body: 'dno=bad' })).json();
-  assert.equal(answer.error_code, -1);
+  assert.equal(await readFile(urlFile, 'utf8'), url);
+  const stderr = [];
+  child.stderr.on('data', (chunk) => stderr.push(chunk));
+  const { dno, sid } = await activate({ url });
+  const qr = await api({ url }, 'home_uni/scan_login_qrcode', { dno, sid, type: 3 });
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.ok(Buffer.concat(stderr).toString().includes(`${url}/__control/confirm?key=${qr.json.scan_key}`));
   child.kill('SIGTERM');
   const [code] = await once(child, 'exit');
   assert.equal(code, 0);
