@@ -13,7 +13,7 @@ class ControlError extends Error {
 
 function ms(value) {
   const number = Number(value);
-  if (value === '' || !Number.isFinite(number) || number < 0) throw new ControlError(400, 'times are whole milliseconds');
+  if (value === '' || !Number.isFinite(number) || number < 0) throw new ControlError(400, 'a time must be a number of milliseconds, 0 or more');
   return number;
 }
 

@@ -27,9 +27,9 @@ export class QrLogins {
     this.lastKey = null;
   }
 
-  issue(deviceSid) {
+  issue() {
     const key = randomBytes(12).toString('hex');
-    this.keys.set(key, { key, deviceSid, issuedAt: this.now(), scannedAt: null, confirmedAt: null, uid: null, multi: false, expired: false, sid: null });
+    this.keys.set(key, { key, issuedAt: this.now(), scannedAt: null, confirmedAt: null, uid: null, multi: false, expired: false, sid: null });
     this.lastKey = key;
     this.onIssued(this.confirmAddress(key));
     return key;

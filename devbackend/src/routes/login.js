@@ -16,9 +16,9 @@ function resultOf(record, { qr, sessions }) {
 export const routes = [
   {
     family: 'api', method: 'POST', path: 'home_uni/scan_login_qrcode', auth: 'device',
-    handle({ payload, session, qr, baseUrl }) {
+    handle({ payload, qr, baseUrl }) {
       if (String(payload.type) !== DESKTOP_CLIENT_TYPE) return fail(1, '不支持的客户端类型');
-      const key = qr.issue(session.sid);
+      const key = qr.issue();
       return ok({ qr_code_url: `${baseUrl}/qrcode/${key}.png`, scan_key: key, expire_seconds: Math.round(qr.ttlMs / 1000) });
     },
   },
