@@ -76,8 +76,14 @@ describe('after-login target', () => {
 });
 
 describe('QR login flow', () => {
-  beforeEach(() => vi.useFakeTimers());
-  afterEach(() => vi.useRealTimers());
+  beforeEach(() => {
+    vi.useFakeTimers();
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.restoreAllMocks();
+  });
 
   it('loads a code, polls every two seconds and logs in once a session id comes', async () => {
     const { flow, calls, results, services } = setup();
@@ -200,7 +206,6 @@ describe('QR login flow', () => {
 
   it('a failing automatic check is silent, a manual one toasts', async () => {
     const { flow, calls } = setup({ requestScanResult: () => Promise.reject(new Error('boom')) });
-    vi.spyOn(console, 'warn').mockImplementation(() => {});
     await flow.loadQrCode();
     await vi.advanceTimersByTimeAsync(0);
     expect(calls.toasts).toEqual([]);

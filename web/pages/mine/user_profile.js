@@ -1,0 +1,43 @@
+// The user-profile service of the personal centre, profile editor and settings: the
+// backend calls and the cached user record.
+import { getApiRequest, postApiRequest } from '@/core/request';
+import { STORAGE_KEYS, getStorage, setStorage, removeStorage } from '@/core/storage';
+import { setDeviceSid, clearXcxCode } from '@/core/device';
+import { readUserDetailAnswer } from './profile_view';
+
+export function readCachedUser() {
+  const record = getStorage(STORAGE_KEYS.mineUserInfo);
+  return record !== null && typeof record === 'object' && !Array.isArray(record) ? record : {};
+}
+
+export function writeCachedUser(record) {
+  setStorage(STORAGE_KEYS.mineUserInfo, record);
+}
+
+export function removeCachedUser() {
+  removeStorage(STORAGE_KEYS.mineUserInfo);
+}
+
+// { ok: true, record, answer } with the record cached, or { ok: false, answer }.
+export async function fetchUserDetail() {
+  const answer = (await getApiRequest('users/detail'))?.data;
+  const { ok, record } = readUserDetailAnswer(answer);
+  if (!ok) return { ok: false, answer: answer && typeof answer === 'object' ? answer : {} };
+  writeCachedUser(record);
+  return { ok: true, record, answer };
+}
+
+export async function updateUser(fields) {
+  return (await postApiRequest('users/update', fields))?.data || {};
+}
+
+export async function logoutRequest() {
+  return (await postApiRequest('users/logout'))?.data || {};
+}
+
+// An empty sid leaves the stored one as it is.
+export function localLogout(sid) {
+  setDeviceSid(sid);
+  clearXcxCode();
+  removeCachedUser();
+}
