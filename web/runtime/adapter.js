@@ -2,7 +2,7 @@
 // `data` that templates read directly, `this.data`, `setData` with path keys,
 // lifecycle handlers called by the runtime, `properties`, `triggerEvent`, lifetimes.
 import { camelize, cloneVNode, Fragment, markRaw, nextTick } from 'vue';
-import { assignPath } from './data_path.js';
+import { assignPath, parsePath } from './data_path.js';
 import { deepCopy } from './deep_copy.js';
 import { PAGE_ENTRY_KEY } from './page_context.js';
 
@@ -30,12 +30,18 @@ function vueOptions(definition) {
   return Object.fromEntries(VUE_OPTIONS.filter((k) => definition[k]).map((k) => [k, definition[k]]));
 }
 
+// Writes one path of the instance's data. A field that is new at the top level was
+// looked up in vain by earlier renders, which Vue remembers (and does not track):
+// forget that lookup and render again.
+function writeData(vm, key, value) {
+  if (!assignPath(vm.$data, key, value)) return;
+  delete vm.$.accessCache[parsePath(key)[0]];
+  if (vm.$.isMounted) vm.$forceUpdate();
+}
+
 const sharedMethods = {
   setData(patch, callback) {
-    let added = false;
-    for (const [key, value] of Object.entries(patch || {})) added = assignPath(this.$data, key, value) || added;
-    // A brand-new top-level field is not tracked by the render yet.
-    if (added && this.$.isMounted) this.$forceUpdate();
+    for (const [key, value] of Object.entries(patch || {})) writeData(this, key, value);
     return nextTick(() => callback?.call(this));
   },
 };
@@ -112,7 +118,7 @@ function copyAttributes(vm) {
   for (const [key, value] of Object.entries(vm.$attrs)) {
     if (NOT_COPIED.has(key) || LISTENER.test(key)) continue;
     const name = camelize(key);
-    if (vm.$data[name] !== value && assignPath(vm.$data, name, value) && vm.$.isMounted) vm.$forceUpdate();
+    if (vm.$data[name] !== value) writeData(vm, name, value);
   }
 }
 
