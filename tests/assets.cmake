@@ -1,0 +1,40 @@
+# Asset store and app-scheme mapping: unit tests, the generator's output
+# compiled and read back (fixture tree and the real web client), and a fuzzer.
+set(TVR_ASSET_TESTS ${CMAKE_CURRENT_LIST_DIR}/assets)
+set(TVR_ASSETS_SRC ${CMAKE_CURRENT_LIST_DIR}/../src/assets)
+
+add_executable(tvr_assets_unit_tests
+  ${TVR_ASSET_TESTS}/request_path_test.cpp
+  ${TVR_ASSET_TESTS}/content_type_test.cpp
+  ${TVR_ASSET_TESTS}/scheme_answer_test.cpp
+  ${TVR_ASSET_TESTS}/asset_table_test.cpp
+  ${TVR_ASSET_TESTS}/asset_pack_test.cpp)
+target_link_libraries(tvr_assets_unit_tests PRIVATE tvr_asset_mapping tvr_asset_table tvr_asset_pack GTest::gtest_main)
+gtest_discover_tests(tvr_assets_unit_tests TEST_PREFIX assets.unit. NO_PRETTY_VALUES)
+
+# The real web client as the executable embeds it.
+add_executable(tvr_assets_web_store_tests ${TVR_ASSET_TESTS}/store_contents_test.cpp)
+target_compile_definitions(tvr_assets_web_store_tests PRIVATE TVR_STORE_SOURCE_DIR="${TVR_WEB_DIST}")
+target_link_libraries(tvr_assets_web_store_tests PRIVATE tvr_assets GTest::gtest_main)
+gtest_discover_tests(tvr_assets_web_store_tests TEST_PREFIX assets.web_store.)
+
+# A store generated, assembled and linked exactly like the real one, from a
+# fixture tree with awkward file names.
+set(TVR_FIXTURE_ROOT ${CMAKE_CURRENT_BINARY_DIR}/asset_fixture/web)
+set(TVR_FIXTURE_OUT ${CMAKE_CURRENT_BINARY_DIR}/asset_fixture/generated)
+add_custom_command(
+  OUTPUT ${TVR_FIXTURE_OUT}/fixture.br ${TVR_FIXTURE_OUT}/asset_index.cpp ${TVR_FIXTURE_OUT}/asset_blob.S
+  COMMAND ${CMAKE_COMMAND} -DROOT=${TVR_FIXTURE_ROOT} -P ${TVR_ASSET_TESTS}/make_fixture_tree.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TVR_FIXTURE_OUT}
+  COMMAND tvr_embed_assets ${TVR_FIXTURE_ROOT} ${TVR_FIXTURE_OUT}/fixture.br
+          ${TVR_FIXTURE_OUT}/asset_index.cpp ${TVR_FIXTURE_OUT}/asset_blob.S
+  DEPENDS tvr_embed_assets ${TVR_ASSET_TESTS}/make_fixture_tree.cmake
+  COMMENT "Packing the asset fixture tree"
+  VERBATIM)
+set_source_files_properties(${TVR_FIXTURE_OUT}/asset_blob.S PROPERTIES OBJECT_DEPENDS ${TVR_FIXTURE_OUT}/fixture.br)
+add_executable(tvr_assets_fixture_store_tests
+  ${TVR_ASSET_TESTS}/store_contents_test.cpp ${TVR_ASSETS_SRC}/embedded_assets.cpp
+  ${TVR_FIXTURE_OUT}/asset_index.cpp ${TVR_FIXTURE_OUT}/asset_blob.S)
+target_compile_definitions(tvr_assets_fixture_store_tests PRIVATE TVR_STORE_SOURCE_DIR="${TVR_FIXTURE_ROOT}")
+target_link_libraries(tvr_assets_fixture_store_tests PRIVATE tvr_asset_table tvr_asset_mapping GTest::gtest_main)
+gtest_discover_tests(tvr_assets_fixture_store_tests TEST_PREFIX assets.fixture_store.)
