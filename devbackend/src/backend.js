@@ -148,7 +148,6 @@ export async function startBackend({ port = 0, host = '127.0.0.1', ...options } 
     url,
     port: actualPort,
     log: backend.log,
-    backend,
     reset: () => backend.reset(),
     close: () => new Promise((resolve) => {
       server.closeAllConnections();
