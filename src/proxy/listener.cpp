@@ -11,6 +11,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,8 @@ using tcp = asio::ip::tcp;
 constexpr std::string_view busy_reason = "desktop proxy is busy: too many connections";
 constexpr auto refusal_time_limit = std::chrono::seconds(5);
 constexpr std::size_t header_limit = 1024 * 1024;
+// Bodies are not limited; the largest value, since this Boost version mistakes "none" for zero.
+constexpr std::uint64_t no_body_limit = std::numeric_limits<std::uint64_t>::max();
 
 std::string_view view(beast::string_view text) { return {text.data(), text.size()}; }
 
@@ -81,7 +84,7 @@ void serve_connection(tcp::socket socket, const Settings& settings) {
     if (buffer.size() == 0 && !wait_for_request(socket, settings.idle_timeout)) break;
     http::request_parser<http::string_body> parser;
     parser.header_limit(header_limit);
-    parser.body_limit(boost::none);
+    parser.body_limit(no_body_limit);
     beast::error_code ec;
     http::read_header(socket, buffer, parser, ec);
     if (ec) break;

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app_config.hpp"
+#include "error_body.hpp"
+#include "forward.hpp"
+#include "gzip.hpp"
+#include "proxy.hpp"
+#include "redact.hpp"
+#include "redirect.hpp"
+
+namespace tvr::proxy {
+namespace {
+
+using testing::parse_error_body;
+
+const std::vector<Header> cors_headers{
+    {"Access-Control-Allow-Origin", "*"},
+    {"Access-Control-Allow-Headers",
+     "Country, Content-Type, Authorization, X-Requested-With, Cache-Control, Pragma, Accept, Accept-Language"},
+    {"Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS"},
+    {"Access-Control-Max-Age", "86400"},
+};
+
+TEST(ErrorReply, ReasonsParseBackUnchanged) {
+  const std::vector<std::string> reasons{
+      "plain",
+      R"(quote " and backslash \ and "both\")",
+      std::string("controls \x01\x02\b\f\n\r\t\x1f end"),
+      std::string("nul \0 inside", 12),
+      "unicode 题库 \u2028 kept",
+      "",
+  };
+  for (const std::string& reason : reasons) {
+    const Answer answer = proxy_error(502, reason);
+    const auto body = parse_error_body(answer.body);
+    ASSERT_TRUE(body) << answer.body;
+    EXPECT_EQ(body->error_code, -502);
+    EXPECT_EQ(body->error_reason, reason);
+  }
+}
+
+TEST(ErrorReply, ExactFormStatusAndHeaders) {
+  const Answer answer = proxy_error(404, unsupported_path_reason);
+  EXPECT_EQ(answer.status, 404u);
+  EXPECT_EQ(answer.body, R"({"error_code":-404,"error_reason":"desktop proxy only supports /api and /wxcx"})");
+  std::vector<Header> expected{{"Content-Type", "application/json; charset=utf-8"}};
+  expected.insert(expected.end(), cors_headers.begin(), cors_headers.end());
+  EXPECT_EQ(answer.headers, expected);
+  EXPECT_EQ(proxy_error(400, "x").body, R"({"error_code":-400,"error_reason":"x"})");
+}
+
+TEST(Cors, AppendedInOrderAfterExistingHeaders) {
+  const Answer answer = with_cors(Answer{.status = 201, .headers = {{"Content-Type", "text/plain"}}, .body = "b"});
+  ASSERT_EQ(answer.headers.size(), 5u);
+  EXPECT_EQ(answer.headers.front(), (Header{"Content-Type", "text/plain"}));
+  EXPECT_TRUE(std::equal(cors_headers.begin(), cors_headers.end(), answer.headers.begin() + 1));
+  EXPECT_EQ(answer.body, "b");
+
+  const Answer preflight = preflight_answer();
+  EXPECT_EQ(preflight.status, 204u);
+  EXPECT_EQ(preflight.headers, cors_headers);
+  EXPECT_TRUE(preflight.body.empty());
+}
+
+TEST(Routing, PrefixesMatchByteForByte) {
+  const struct {
+    std::string_view method, target;
+    Route route;
+  } cases[] = {
+      {"GET", "/api/", Route::forward},        {"GET", "/api", Route::refuse},
+      {"POST", "/api/devices/active?x=1", Route::forward},
+      {"GET", "/wxcx/x", Route::forward},      {"GET", "/wxcx", Route::refuse},
+      {"GET", "/WXCX/x", Route::refuse},       {"GET", "/API/x", Route::refuse},
+      {"GET", "/apix/", Route::refuse},        {"GET", "//api/x", Route::refuse},
+      {"GET", "/favicon.ico", Route::refuse},  {"GET", "/api?/", Route::refuse},
+      {"OPTIONS", "/api/x", Route::preflight}, {"OPTIONS", "/other", Route::preflight},
+      {"options", "/api/x", Route::forward},   {"BREW", "/wxcx/pot", Route::forward},
+  };
+  for (const auto& c : cases) EXPECT_EQ(route_for(c.method, c.target), c.route) << c.method << " " << c.target;
+}
+
+TEST(Routing, RequestPathStopsAtFirstQuestionMark) {
+  EXPECT_EQ(request_path("/api/a?b=1?c"), "/api/a");
+  EXPECT_EQ(request_path("/api/a"), "/api/a");
+  EXPECT_EQ(request_path("?x"), "");
+}
+
+TEST(HeaderRules, ForwardedInArrivalOrder) {
+  const std::vector<Header> incoming{
+      {"Host", "127.0.0.1:27777"},  {"Content-Length", "3"},     {"Origin", "tvr://localhost"},
+      {"X-Trace", "a"},             {"Accept-Language", "zh"},   {"x-trace", "b"},
+      {"content-length", "3"},      {"Country", "CN"},           {"accept-language", "en"},
+      {"HOST", "other"},            {"X-Trace", "c"},            {"Xtra", "1"},
+      {"Xtra", "2"},                {"Cookie", ""},
+  };
+  const std::vector<Header> expected{
+      {"Origin", "tvr://localhost"}, {"X-Trace", "a"}, {"accept-language", "en"}, {"x-trace", "b"},
+      {"Country", "CN"},             {"X-Trace", "c"}, {"Xtra", "2"},             {"Cookie", ""},
+  };
+  EXPECT_EQ(forwarded_headers(incoming), expected);
+}
+
+TEST(Redirects, MethodRules) {
+  const struct {
+    unsigned status;
+    std::string_view method;
+    std::optional<std::string> next;
+  } cases[] = {
+      {301, "POST", "GET"},    {302, "PUT", "GET"},      {303, "POST", "GET"},   {303, "DELETE", "GET"},
+      {302, "GET", "GET"},     {301, "HEAD", "HEAD"},    {303, "OPTIONS", "GET"},
+      {307, "GET", "GET"},     {308, "HEAD", "HEAD"},    {307, "OPTIONS", "OPTIONS"}, {308, "TRACE", "TRACE"},
+      {307, "POST", std::nullopt}, {308, "PATCH", std::nullopt},
+      {300, "GET", std::nullopt},  {304, "GET", std::nullopt}, {305, "GET", std::nullopt}, {200, "GET", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(redirect_method(c.status, c.method), c.next) << c.status << " " << c.method;
+}
+
+TEST(ContentType, TrimmedDefaultedOrReplaced) {
+  EXPECT_EQ(relayed_content_type(" \ttext/html; charset=gbk \t"), "text/html; charset=gbk");
+  EXPECT_EQ(relayed_content_type(std::nullopt), "application/json; charset=utf-8");
+  EXPECT_EQ(relayed_content_type("   "), "application/json; charset=utf-8");
+  EXPECT_EQ(relayed_content_type("text/plain\r\nSet-Cookie: a=b"), "application/json; charset=utf-8");
+  EXPECT_EQ(relayed_content_type(std::string_view("a\0b", 3)), "application/json; charset=utf-8");
+}
+
+TEST(Redaction, QueriesOfUrlsAndPathsRemoved) {
+  const struct {
+    std::string_view in, out;
+  } cases[] = {
+      {"Failed to connect to http://h:1/api/x?sid=secret port 1", "Failed to connect to http://h:1/api/x port 1"},
+      {"URL rejected: '/api/x?token=1&b=2' bad", "URL rejected: '/api/x' bad"},
+      {"at <https://h/p?q=1>", "at <https://h/p>"},
+      {"ends with http://h/p?q", "ends with http://h/p"},
+      {"what? no url here?", "what? no url here?"},
+      {"Could not resolve host: api.example", "Could not resolve host: api.example"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(strip_queries(c.in), c.out);
+}
+
+std::string gzip(std::string_view text) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, text.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+TEST(Gzip, DecodesMembersAndRejectsDamage) {
+  const std::string large(300 * 1024, 'q');
+  EXPECT_EQ(gunzip(gzip(large)).value(), large);
+  EXPECT_EQ(gunzip(gzip("one,") + gzip("two")).value(), "one,two");
+  const std::string whole = gzip("truncated body");
+  EXPECT_FALSE(gunzip(std::string_view(whole).substr(0, whole.size() - 6)).has_value());
+  EXPECT_FALSE(gunzip("not gzip at all").has_value());
+}
+
+TEST(ProxyTarget, EnvironmentExactlyAsSetElseBuiltIn) {
+  ::unsetenv("TVR_PROXY_TARGET");
+  EXPECT_EQ(proxy_target(), config::backend_base);
+  ::setenv("TVR_PROXY_TARGET", " http://127.0.0.1:9000/ ", 1);
+  EXPECT_EQ(proxy_target(), " http://127.0.0.1:9000/ ");
+  ::setenv("TVR_PROXY_TARGET", "", 1);
+  EXPECT_EQ(proxy_target(), "");
+  ::setenv("TVR_PROXY_TARGET", "http://\xe9\xa2\x98.example", 1);
+  EXPECT_EQ(proxy_target(), "http://\xe9\xa2\x98.example");
+  for (const char* invalid : {"http://\xff", "http://\xc0\xaf", "http://\xed\xa0\x80", "http://\xe9\xa2"}) {
+    ::setenv("TVR_PROXY_TARGET", invalid, 1);
+    EXPECT_EQ(proxy_target(), config::backend_base) << invalid;
+  }
+  ::unsetenv("TVR_PROXY_TARGET");
+}
+
+}  // namespace
+}  // namespace tvr::proxy

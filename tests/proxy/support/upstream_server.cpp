@@ -1,0 +1,139 @@
+#include "upstream_server.hpp"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <atomic>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include "header_rules.hpp"
+
+namespace tvr::proxy::testing {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+struct UpstreamServer::State {
+  Handler handler;
+  std::optional<asio::ssl::context> tls;
+  asio::io_context ioc;
+  tcp::acceptor acceptor{ioc};
+  std::thread accept_thread;
+  std::atomic<bool> stopping = false;
+
+  mutable std::mutex mutex;
+  mutable std::condition_variable arrived;
+  std::vector<ReceivedRequest> requests;
+};
+
+namespace {
+
+std::string text(beast::string_view view) { return {view.data(), view.size()}; }
+
+template <class Stream>
+void serve(Stream& stream, UpstreamServer::State& state) {
+  beast::flat_buffer buffer;
+  http::request_parser<http::string_body> parser;
+  parser.body_limit(std::numeric_limits<std::uint64_t>::max());
+  beast::error_code ec;
+  http::read(stream, buffer, parser, ec);
+  if (ec) return;
+  const auto& message = parser.get();
+  ReceivedRequest request{text(message.method_string()), text(message.target()), {}, message.body()};
+  for (const auto& field : message) request.headers.push_back({text(field.name_string()), text(field.value())});
+  {
+    const std::lock_guard lock(state.mutex);
+    state.requests.push_back(request);
+  }
+  state.arrived.notify_all();
+  const std::string answer = state.handler(request);
+  asio::write(stream, asio::buffer(answer), ec);
+}
+
+void serve_connection(tcp::socket socket, const std::shared_ptr<UpstreamServer::State>& state) {
+  beast::error_code ec;
+  if (state->tls) {
+    asio::ssl::stream<tcp::socket&> stream(socket, *state->tls);
+    stream.handshake(asio::ssl::stream_base::server, ec);
+    if (ec) return;
+    serve(stream, *state);
+    stream.shutdown(ec);
+  } else {
+    serve(socket, *state);
+    socket.shutdown(tcp::socket::shutdown_send, ec);
+    // Let the client read the whole answer before the socket closes.
+    std::array<char, 1024> scrap;
+    while (!ec) socket.read_some(asio::buffer(scrap), ec);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ReceivedRequest::values(std::string_view name) const {
+  std::vector<std::string> out;
+  for (const Header& header : headers) {
+    if (iequals(header.name, name)) out.push_back(header.value);
+  }
+  return out;
+}
+
+std::string http_answer(unsigned status, const std::vector<Header>& headers, std::string_view body) {
+  std::string out = "HTTP/1.1 " + std::to_string(status) + " Test\r\n";
+  for (const Header& header : headers) out += header.name + ": " + header.value + "\r\n";
+  out += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+  out += body;
+  return out;
+}
+
+UpstreamServer::UpstreamServer(Handler handler, std::optional<TlsIdentity> tls) : state_(std::make_shared<State>()) {
+  state_->handler = std::move(handler);
+  if (tls) {
+    state_->tls.emplace(asio::ssl::context::tls_server);
+    state_->tls->use_certificate_chain_file(tls->cert_file);
+    state_->tls->use_private_key_file(tls->key_file, asio::ssl::context::pem);
+  }
+  const tcp::endpoint loopback(asio::ip::make_address("127.0.0.1"), 0);
+  state_->acceptor.open(loopback.protocol());
+  state_->acceptor.bind(loopback);
+  state_->acceptor.listen();
+  state_->accept_thread = std::thread([state = state_] {
+    for (;;) {
+      beast::error_code ec;
+      tcp::socket socket = state->acceptor.accept(ec);
+      if (state->stopping) return;
+      if (!ec) std::thread(serve_connection, std::move(socket), state).detach();
+    }
+  });
+}
+
+UpstreamServer::~UpstreamServer() {
+  state_->stopping = true;
+  beast::error_code ec;
+  tcp::socket wake(state_->ioc);
+  wake.connect(state_->acceptor.local_endpoint(), ec);
+  state_->accept_thread.join();
+}
+
+unsigned short UpstreamServer::port() const { return state_->acceptor.local_endpoint().port(); }
+
+std::string UpstreamServer::base() const {
+  return (state_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port());
+}
+
+std::vector<ReceivedRequest> UpstreamServer::requests() const {
+  const std::lock_guard lock(state_->mutex);
+  return state_->requests;
+}
+
+void UpstreamServer::wait_for_requests(std::size_t count) const {
+  std::unique_lock lock(state_->mutex);
+  state_->arrived.wait(lock, [&] { return state_->requests.size() >= count; });
+}
+
+}  // namespace tvr::proxy::testing

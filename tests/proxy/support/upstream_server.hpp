@@ -1,0 +1,55 @@
+#pragma once
+
+// A real HTTP(S) server on a loopback port standing in for the backend: it records every request
+// and answers with the raw bytes its handler returns, then closes the connection.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "answer.hpp"
+
+namespace tvr::proxy::testing {
+
+struct ReceivedRequest {
+  std::string method;
+  std::string target;
+  std::vector<Header> headers;  // in arrival order
+  std::string body;
+
+  // Values of every header called `name` (any case), in arrival order.
+  std::vector<std::string> values(std::string_view name) const;
+};
+
+// A complete HTTP/1.1 answer, with Content-Length and "Connection: close" appended to `headers`.
+std::string http_answer(unsigned status, const std::vector<Header>& headers, std::string_view body);
+
+struct TlsIdentity {
+  std::string cert_file;
+  std::string key_file;
+};
+
+class UpstreamServer {
+ public:
+  using Handler = std::function<std::string(const ReceivedRequest&)>;
+
+  explicit UpstreamServer(Handler handler, std::optional<TlsIdentity> tls = std::nullopt);
+  ~UpstreamServer();
+  UpstreamServer(const UpstreamServer&) = delete;
+  UpstreamServer& operator=(const UpstreamServer&) = delete;
+
+  unsigned short port() const;
+  std::string base() const;  // "http://127.0.0.1:PORT" or "https://..."
+  std::vector<ReceivedRequest> requests() const;
+  // Blocks until at least `count` requests have arrived.
+  void wait_for_requests(std::size_t count) const;
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace tvr::proxy::testing
