@@ -38,3 +38,29 @@ add_executable(tvr_assets_fixture_store_tests
 target_compile_definitions(tvr_assets_fixture_store_tests PRIVATE TVR_STORE_SOURCE_DIR="${TVR_FIXTURE_ROOT}")
 target_link_libraries(tvr_assets_fixture_store_tests PRIVATE tvr_asset_table tvr_asset_mapping GTest::gtest_main)
 gtest_discover_tests(tvr_assets_fixture_store_tests TEST_PREFIX assets.fixture_store.)
+
+# libFuzzer needs clang, while the build's compiler is g++: the fuzzer is built
+# straight from the mapping's sources and runs for a bounded time as a test.
+find_program(TVR_CLANGXX NAMES clang++-14 clang++ REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc)
+set(TVR_ASSET_FUZZER ${CMAKE_CURRENT_BINARY_DIR}/tvr_assets_scheme_fuzzer)
+set(TVR_ASSET_FUZZ_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/fuzz/scheme_answer_fuzz.cpp
+  ${TVR_ASSETS_SRC}/request_path.cpp ${TVR_ASSETS_SRC}/content_type.cpp
+  ${TVR_ASSETS_SRC}/utf8_text.cpp ${TVR_ASSETS_SRC}/scheme_answer.cpp)
+file(GLOB TVR_ASSET_MAPPING_HEADERS CONFIGURE_DEPENDS ${TVR_ASSETS_SRC}/include/tvr/assets/*.hpp)
+add_custom_command(
+  OUTPUT ${TVR_ASSET_FUZZER}
+  COMMAND ${TVR_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+          -I${TVR_ASSETS_SRC}/include -I${ICU_INCLUDE_DIRS} ${TVR_ASSET_FUZZ_SOURCES} ${ICU_UC_LIBRARY}
+          -o ${TVR_ASSET_FUZZER}
+  DEPENDS ${TVR_ASSET_FUZZ_SOURCES} ${TVR_ASSET_MAPPING_HEADERS}
+  COMMENT "Building the app-scheme fuzzer with clang"
+  VERBATIM)
+add_custom_target(tvr_assets_fuzzer ALL DEPENDS ${TVR_ASSET_FUZZER})
+# New inputs go to the build tree's corpus; the committed seeds are only read.
+set(TVR_ASSET_FUZZ_CORPUS ${CMAKE_CURRENT_BINARY_DIR}/asset_fuzz_corpus)
+file(MAKE_DIRECTORY ${TVR_ASSET_FUZZ_CORPUS})
+add_test(NAME assets.fuzz.scheme_answer
+  COMMAND ${TVR_ASSET_FUZZER} -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1
+          ${TVR_ASSET_FUZZ_CORPUS} ${CMAKE_CURRENT_LIST_DIR}/fuzz/seeds)
