@@ -13,7 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int brotli_quality = BROTLI_MAX_QUALITY;
+// Text wins a further 8% between the fast and the slowest setting. Images
+// (PNG, WebP, JPEG) are compressed already: the slowest setting would spend
+// seconds per megabyte on them to win a percent or two, so a file that the
+// fast setting shrinks by less than a tenth keeps the fast result.
+constexpr int fast_quality = 5;
+constexpr double compressible_ratio = 0.9;
 constexpr int brotli_window_bits = BROTLI_DEFAULT_WINDOW;
 
 struct SourceFile {
@@ -40,7 +45,19 @@ std::string read_file(const fs::path& path) {
   return content;
 }
 
-// Quality 11 is slow, so the files are shared out among the cores.
+std::string brotli_compress(std::string_view content, int quality) {
+  std::string stream(BrotliEncoderMaxCompressedSize(content.size()), '\0');
+  std::size_t size = stream.size();
+  if (!BrotliEncoderCompress(quality, brotli_window_bits, BROTLI_MODE_GENERIC, content.size(),
+                             reinterpret_cast<const std::uint8_t*>(content.data()), &size,
+                             reinterpret_cast<std::uint8_t*>(stream.data()))) {
+    throw std::runtime_error("Brotli compression failed");
+  }
+  stream.resize(size);
+  return stream;
+}
+
+// The slowest setting takes its time, so the files are shared out among the cores.
 std::vector<std::string> compress_all(const std::vector<SourceFile>& files) {
   std::vector<std::string> streams(files.size());
   std::vector<std::exception_ptr> errors(files.size());
@@ -48,7 +65,7 @@ std::vector<std::string> compress_all(const std::vector<SourceFile>& files) {
   const auto work = [&] {
     for (std::size_t i = next++; i < files.size(); i = next++) {
       try {
-        streams[i] = brotli_compress(read_file(files[i].path));
+        streams[i] = compress_asset(read_file(files[i].path));
       } catch (...) {
         errors[i] = std::current_exception();
       }
@@ -70,16 +87,10 @@ std::string asset_key(const fs::path& root, const fs::path& file) {
   return "/" + file.lexically_relative(root).generic_string();
 }
 
-std::string brotli_compress(std::string_view content) {
-  std::string stream(BrotliEncoderMaxCompressedSize(content.size()), '\0');
-  std::size_t size = stream.size();
-  if (!BrotliEncoderCompress(brotli_quality, brotli_window_bits, BROTLI_MODE_GENERIC, content.size(),
-                             reinterpret_cast<const std::uint8_t*>(content.data()), &size,
-                             reinterpret_cast<std::uint8_t*>(stream.data()))) {
-    throw std::runtime_error("Brotli compression failed");
-  }
-  stream.resize(size);
-  return stream;
+std::string compress_asset(std::string_view content) {
+  std::string fast = brotli_compress(content, fast_quality);
+  if (static_cast<double>(fast.size()) >= compressible_ratio * static_cast<double>(content.size())) return fast;
+  return brotli_compress(content, BROTLI_MAX_QUALITY);
 }
 
 AssetPack pack_directory(const fs::path& root) {

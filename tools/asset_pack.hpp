@@ -25,8 +25,8 @@ struct AssetPack {
 // and "/" separators.
 std::string asset_key(const std::filesystem::path& root, const std::filesystem::path& file);
 
-// One self-contained Brotli stream holding content.
-std::string brotli_compress(std::string_view content);
+// One self-contained Brotli stream holding content, as small as it pays to make it.
+std::string compress_asset(std::string_view content);
 
 // Packs every regular file below root, each compressed on its own.
 // Throws std::runtime_error when root or a file under it cannot be read.
