@@ -151,9 +151,10 @@ export function createRouter({ routes, tabBar = {}, globalStyle = {}, notFound }
     const count = Math.min(Math.max(1, Number(delta) || 1), stack.length - 1);
     const removed = stack.splice(stack.length - count, count);
     for (const entry of removed) if (entry.isTab) tabCache.delete(entry.path);
-    setVisible(top.value, true);
     syncAddress();
+    // The pages left behind unload (on the next render) before the uncovered one shows.
     await nextTick();
+    setVisible(top.value, true);
     return okResult('navigateBack');
   }
 
