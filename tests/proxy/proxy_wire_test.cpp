@@ -358,6 +358,30 @@ TEST_F(ProxyWire, KeepAliveAndExpectContinue) {
   EXPECT_EQ(requests[1].values("Expect"), std::vector<std::string>{"100-continue"});
 }
 
+TEST_F(ProxyWire, ChunkedAndHeadRequests) {
+  respond = [](const ReceivedRequest& r) { return http_answer(200, {{"Content-Type", "text/plain"}}, "got " + r.body); };
+  const unsigned short port = start();
+  ProxyConnection connection(port);
+  http::request<http::string_body> chunked{http::verb::post, "/api/chunked", 11};
+  chunked.set(http::field::host, "127.0.0.1");
+  chunked.chunked(true);
+  chunked.body() = std::string(20000, 'c');
+  http::write(connection.socket(), chunked);
+  Reply reply;
+  http::read(connection.socket(), connection.buffer(), reply);
+  EXPECT_EQ(reply.body(), "got " + std::string(20000, 'c'));
+
+  http::request<http::empty_body> head{http::verb::head, "/api/head", 11};
+  head.set(http::field::host, "127.0.0.1");
+  http::write(connection.socket(), head);
+  http::response_parser<http::string_body> parser;
+  parser.skip(true);
+  http::read(connection.socket(), connection.buffer(), parser);
+  EXPECT_EQ(parser.get().result_int(), 200);
+  EXPECT_EQ(upstream.requests().at(1).method, "HEAD");
+  EXPECT_EQ(connection.send({.target = "/api/after"}).body(), "got ");  // the connection is still in step
+}
+
 TEST_F(ProxyWire, HungUpstreamDelaysOnlyItsOwnRequest) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();

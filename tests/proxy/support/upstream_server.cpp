@@ -42,7 +42,11 @@ void serve(Stream& stream, UpstreamServer::State& state) {
   http::request_parser<http::string_body> parser;
   parser.body_limit(std::numeric_limits<std::uint64_t>::max());
   beast::error_code ec;
-  http::read(stream, buffer, parser, ec);
+  http::read_header(stream, buffer, parser, ec);
+  if (!ec && beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+    http::write(stream, http::response<http::empty_body>{http::status::continue_, 11}, ec);
+  }
+  if (!ec) http::read(stream, buffer, parser, ec);
   if (ec) return;
   const auto& message = parser.get();
   ReceivedRequest request{text(message.method_string()), text(message.target()), {}, message.body()};
