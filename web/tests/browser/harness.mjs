@@ -119,11 +119,13 @@ function serialisable(commands) {
 
 // Opens `url` in a new context (fresh storage). Options: `bridge` (commands, see
 // above; omit for a plain browser without shell), `viewport`, `storage` (key → value
-// written to localStorage before the client starts, as raw text). Returns the page,
+// written to localStorage before the client starts, as raw text), `beforeLoad` (a
+// function run in the page before its own scripts). Returns the page, its context,
 // the console lines and the page errors seen so far.
-export async function openPage(browser, url, { bridge, viewport = { width: 964, height: 900 }, storage } = {}) {
+export async function openPage(browser, url, { bridge, viewport = { width: 964, height: 900 }, storage, beforeLoad } = {}) {
   const context = await browser.newContext({ viewport, locale: 'zh-CN' });
   if (bridge) await context.addInitScript(installBridge, serialisable(bridge));
+  if (beforeLoad) await context.addInitScript(beforeLoad);
   if (storage) {
     await context.addInitScript((entries) => {
       if (sessionStorage.getItem('__seeded')) return;
