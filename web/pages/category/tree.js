@@ -38,3 +38,20 @@ export function initialRailId(tree) {
   if (tree.myMenus.length) return 0;
   return tree.menus.length ? Number(tree.menus[0].cid) : 0;
 }
+
+const examsIn = (top) => top.sub_menus.reduce((sum, group) => sum + group.sub_menus.length, 0);
+
+// How many top categories to show after each frame, so that a large tree appears in slices
+// of about `examsPerSlice` exams instead of one long task; the last entry is all of them.
+export function revealSteps(menus, examsPerSlice) {
+  const steps = [];
+  let inSlice = 0;
+  menus.forEach((top, index) => {
+    inSlice += examsIn(top);
+    if (inSlice >= examsPerSlice || index === menus.length - 1) {
+      steps.push(index + 1);
+      inSlice = 0;
+    }
+  });
+  return steps;
+}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { initialRailId, normalizeCategoryTree } from '@/pages/category/tree';
+import { initialRailId, normalizeCategoryTree, revealSteps } from '@/pages/category/tree';
 import { spyHighlight, spySection } from '@/pages/category/scroll_spy';
 
 const exam = (id, name = `考试${id}`) => ({ cid: id, examination_id: id, name });
@@ -100,5 +100,18 @@ describe('scroll spy', () => {
   it('keeps the current entry when nothing qualifies or it is already highlighted', () => {
     expect(spyHighlight(sections, 100, 7)).toBe(7);
     expect(spyHighlight([], 100, 9)).toBe(9);
+  });
+});
+
+describe('revealSteps', () => {
+  const top = (exams) => ({ sub_menus: [{ sub_menus: Array.from({ length: exams }, (_, i) => exam(i)) }] });
+
+  it.each([
+    ['slices of at least the given size, ending with all', [top(3), top(3), top(5), top(1), top(2)], 6, [2, 4, 5]],
+    ['one slice for a small tree', [top(2), top(1)], 100, [2]],
+    ['a slice per category when each is large', [top(50), top(50)], 10, [1, 2]],
+    ['nothing for no categories', [], 10, []],
+  ])('gives %s', (_label, menus, size, expected) => {
+    expect(revealSteps(menus, size)).toEqual(expected);
   });
 });

@@ -1,0 +1,111 @@
+// Render time and scroll frame times of the two longest catalogue screens, in headless
+// Chromium at the desktop window size. Prints figures; nothing passes or fails.
+import { serveDist, launchChromium, openDesktopPage } from './harness.mjs';
+import { bigCategoryAnswer, bigChapterAnswer } from './data.mjs';
+
+const RUNS = Number(process.env.BENCH_RUNS || 3);
+const SCROLL_FRAMES = 180;
+const SIGNED_IN = { device_sid_0: '10001sbench_0_0', device_no_0: 'abcdef0123456789abcdef0123456789' };
+
+const CASES = [
+  {
+    name: 'category tree',
+    route: '/pages/category/index',
+    answers: { '/wxcx/categories/menu_v2': bigCategoryAnswer() },
+    rows: '.exam',
+    total: 2005,
+    scroller: '.pane',
+  },
+  {
+    name: 'chapter list',
+    route: '/pages/chapter_menu_list/index?course_id=1&title_name=bench',
+    answers: { '/api/chapter_menus/index_v5': bigChapterAnswer() },
+    rows: '.progress-row',
+    total: 500,
+    scroller: '.tvr-page-body',
+  },
+];
+
+// In the page: from the route change until the first rows and then all rows are painted,
+// with the longest task seen on the way (a task that long is a frozen window).
+function renderInPage({ route, rows, api, total }) {
+  return new Promise((resolve) => {
+    const longTasks = [];
+    const observer = new PerformanceObserver((list) => longTasks.push(...list.getEntries().map((e) => e.duration)));
+    observer.observe({ type: 'longtask' });
+    const start = performance.now();
+    let first = NaN;
+    location.hash = `#${route}`;
+    const poll = () => {
+      const count = document.querySelectorAll(rows).length;
+      if (count > 0 && Number.isNaN(first)) first = performance.now();
+      if (count < total) return requestAnimationFrame(poll);
+      // One more frame so that the last rows have been painted.
+      return requestAnimationFrame(() => {
+        observer.disconnect();
+        const now = performance.now();
+        const answered = performance.getEntriesByType('resource').filter((e) => e.name.includes(api)).pop();
+        resolve({
+          first: first - start,
+          all: now - start,
+          afterAnswer: answered ? now - answered.responseEnd : NaN,
+          count,
+          longest: Math.max(0, ...longTasks),
+        });
+      });
+    };
+    requestAnimationFrame(poll);
+  });
+}
+
+// In the page: scroll the list a few pixels each frame and note every frame's duration.
+function scrollInPage({ scroller, frames }) {
+  const el = document.querySelector(scroller);
+  return new Promise((resolve) => {
+    const step = Math.max(4, (el.scrollHeight - el.clientHeight) / frames);
+    const gaps = [];
+    let last = performance.now();
+    let n = 0;
+    const tick = (now) => {
+      gaps.push(now - last);
+      last = now;
+      el.scrollTop += step;
+      if (++n < frames) requestAnimationFrame(tick);
+      else resolve(gaps.slice(1));
+    };
+    requestAnimationFrame(tick);
+  });
+}
+
+const quantile = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+};
+const fmt = (n) => n.toFixed(1);
+
+const site = await serveDist();
+const browser = await launchChromium();
+try {
+  for (const item of CASES) {
+    console.log(`${item.name} (${item.total} rows)`);
+    for (let run = 1; run <= RUNS; run += 1) {
+      const { page, context } = await openDesktopPage(browser, {
+        storage: SIGNED_IN,
+        handler: (path) => item.answers[path] ?? { error_code: 0 },
+      });
+      // Start from a light page so the route change measures only the screen.
+      await page.goto(`${site.url}/#/pages/mine_not_here/index`);
+      await page.waitForTimeout(800);
+      const render = await page.evaluate(renderInPage, { route: item.route, rows: item.rows, api: Object.keys(item.answers)[0], total: item.total });
+      await page.waitForTimeout(300);
+      const gaps = await page.evaluate(scrollInPage, { scroller: item.scroller, frames: SCROLL_FRAMES });
+      console.log(`  run ${run}: first rows ${fmt(render.first)} ms, all ${render.count} rows ${fmt(render.all)} ms after the route change `
+        + `(${fmt(render.afterAnswer)} ms after the answer), longest task ${fmt(render.longest)} ms; `
+        + `scroll frames median ${fmt(quantile(gaps, 0.5))} ms, p95 ${fmt(quantile(gaps, 0.95))} ms, max ${fmt(Math.max(...gaps))} ms`);
+      await context.close();
+    }
+  }
+} finally {
+  await browser.close();
+  await site.close();
+}
