@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,11 @@ TEST(EmbeddedStore, HoldsEveryFileOfItsSourceTreeByteForByte) {
     if (!entry.is_regular_file()) continue;
     const std::string key = "/" + entry.path().lexically_relative(source_root).generic_string();
     expected_keys.push_back(key);
-    EXPECT_EQ(lookup(key), read_file(entry.path())) << key;
+    // Compared as a flag: a mismatch of whole bundles would flood the log.
+    const std::optional<std::string> stored = lookup(key);
+    const std::string on_disk = read_file(entry.path());
+    EXPECT_TRUE(stored == on_disk) << key << ": " << (stored ? std::to_string(stored->size()) : "no") << " bytes stored, "
+                                   << on_disk.size() << " on disk";
   }
   std::ranges::sort(expected_keys);
 
@@ -43,7 +48,7 @@ TEST(EmbeddedStore, ServesTheEntryPageAtTheRoot) {
   const SchemeAnswer answer = answer_scheme_request("tvr://localhost/");
   EXPECT_EQ(answer.status, 200);
   EXPECT_EQ(answer.content_type, "text/html");
-  EXPECT_EQ(answer.body, read_file(source_root / "index.html"));
+  EXPECT_TRUE(answer.body == read_file(source_root / "index.html"));
 }
 
 }  // namespace
