@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app_config.hpp"
-#include "app_scheme.hpp"
+#include "tvr/assets/embedded_assets.hpp"
 
 namespace tvr::shell {
 namespace {

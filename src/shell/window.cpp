@@ -45,6 +45,7 @@ gboolean route_key_press(GtkWidget* widget, GdkEventKey* event, gpointer view) {
 // menu bar's height is added on top for the window.
 void apply_size_limits(GtkWindow* window, GtkWidget* menu_bar, const config::WindowConfig& config) {
   int menu_height = 0;
+  gtk_widget_show_all(menu_bar);  // a hidden menu bar measures 0
   gtk_widget_get_preferred_height(menu_bar, nullptr, &menu_height);
   gtk_window_set_default_size(window, config.width, config.height + menu_height);
   GdkGeometry limits{};
@@ -57,10 +58,23 @@ void apply_size_limits(GtkWindow* window, GtkWidget* menu_bar, const config::Win
   gtk_window_set_decorated(window, config.decorated);
 }
 
+// The web view's DMA-BUF renderer needs a GPU render node; without one (virtual displays,
+// headless machines) it paints nothing, so fall back to its shared-memory renderer.
+void choose_renderer() {
+  GDir* dri = g_dir_open("/dev/dri", 0, nullptr);
+  bool render_node = false;
+  if (dri != nullptr) {
+    while (const char* name = g_dir_read_name(dri)) render_node = render_node || g_str_has_prefix(name, "renderD");
+    g_dir_close(dri);
+  }
+  if (!render_node) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+}
+
 }  // namespace
 
 std::expected<void, std::string> run_main_window(const AppContext& app) {
   g_set_prgname(std::string(app.identifier).c_str());
+  choose_renderer();
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(std::string("cannot open display"));
   g_set_application_name(std::string(app.product_name).c_str());
 
