@@ -1,6 +1,7 @@
 // Everything screens and core services use from the runtime.
 export { request } from './request.js';
 export { uploadFile } from './upload.js';
+export { chooseImage } from './image_picker.js';
 export { showToast, hideToast, showLoading, hideLoading, showModal, showActionSheet } from './overlays.js';
 export { getStorageSync, setStorageSync, removeStorageSync, clearStorageSync } from './storage.js';
 export { setClipboardData, getClipboardData } from './clipboard.js';

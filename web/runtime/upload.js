@@ -1,10 +1,13 @@
 // Multipart file upload. The file comes as a Blob/File (`file`) or as an address the
 // page can read (`filePath`: a blob:, data: or same-origin address from the image picker).
 import { failResult, okResult, settle } from './callbacks.js';
+import { pickedFile } from './image_picker.js';
 import { REQUEST_TIMEOUT_MS, timedFetch } from './request.js';
 
 async function fileBlob({ file, filePath }) {
   if (file) return file;
+  const picked = pickedFile(filePath);
+  if (picked) return picked;
   try {
     return await (await fetch(filePath)).blob();
   } catch (raw) {

@@ -328,4 +328,42 @@ export default function register(suite) {
       assert.equal(await visibleText(page, '.tvr-toast'), '当前平台已复制分享链接');
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), page.url());
     }));
+
+  suite.test('picked images come back as readable addresses, large ones scaled down', ({ browser }) =>
+    withPage(browser, '#/pages/home/index', async (page) => {
+      await page.waitForSelector('.home');
+      const photo = Buffer.from(
+        await page.evaluate(() => {
+          const canvas = document.createElement('canvas');
+          canvas.width = 3200;
+          canvas.height = 1600;
+          const g = canvas.getContext('2d');
+          for (let x = 0; x < 3200; x += 40) {
+            g.fillStyle = `hsl(${x % 360}, 70%, 50%)`;
+            g.fillRect(x, 0, 40, 1600);
+          }
+          return canvas.toDataURL('image/png').split(',')[1];
+        }),
+        'base64',
+      );
+      const [chooser] = await Promise.all([
+        page.waitForEvent('filechooser'),
+        page.evaluate(() => {
+          window.picked = window.tvr.chooseImage({ count: 1, sizeType: ['compressed'] });
+        }),
+      ]);
+      await chooser.setFiles({ name: 'photo.png', mimeType: 'image/png', buffer: photo });
+      const result = await page.evaluate(async () => {
+        const { tempFilePaths, tempFiles, errMsg } = await window.picked;
+        const img = new Image();
+        img.src = tempFilePaths[0];
+        await img.decode();
+        const upload = await window.tvr.uploadFile({ url: '/api/upload', filePath: tempFilePaths[0], name: 'user_note_image', formData: { sid: 's' } });
+        return { errMsg, width: img.naturalWidth, height: img.naturalHeight, type: tempFiles[0].file.type, size: tempFiles[0].size, upload: JSON.parse(upload.data) };
+      });
+      assert.equal(result.errMsg, 'chooseImage:ok');
+      assert.deepEqual([result.width, result.height, result.type], [1600, 800, 'image/jpeg']);
+      assert.ok(result.size < photo.length);
+      assert.equal(result.upload.fileName, 'photo.jpg');
+    }));
 }
