@@ -39,6 +39,9 @@ export function createQrLoginFlow(services, publish) {
   const state = initialQrState();
   let timer = null;
   let succeeded = false;
+  // Polling runs only while the screen is visible; a code that arrives while it is hidden
+  // (or after it is gone) waits for the next showing.
+  let visible = true;
 
   function set(patch) {
     Object.assign(state, patch);
@@ -51,7 +54,7 @@ export function createQrLoginFlow(services, publish) {
   }
 
   function startPolling() {
-    if (!state.qrLoginToken || timer !== null || succeeded) return;
+    if (!visible || !state.qrLoginToken || timer !== null || succeeded) return;
     timer = setInterval(() => checkResult(false), POLL_INTERVAL_MS);
   }
 
@@ -79,7 +82,7 @@ export function createQrLoginFlow(services, publish) {
         return;
       }
       set({ qrCodeUrl: imageUrl, qrLoginToken: scanKey, qrLoginStatusText: scanKey ? QR_TEXT.prompt : QR_TEXT.noKey });
-      if (scanKey) {
+      if (scanKey && visible) {
         startPolling();
         checkResult(false);
       }
@@ -135,13 +138,23 @@ export function createQrLoginFlow(services, publish) {
     return Promise.resolve();
   }
 
+  function show() {
+    visible = true;
+    startPolling();
+  }
+
+  function hide() {
+    visible = false;
+    stopPolling();
+  }
+
   return {
     state,
     loadQrCode,
     checkResult,
     refreshStatus,
-    startPolling,
-    stopPolling,
+    show,
+    hide,
     get polling() { return timer !== null; },
     get succeeded() { return succeeded; },
   };

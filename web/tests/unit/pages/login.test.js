@@ -102,7 +102,7 @@ describe('QR login flow', () => {
     expect(flow.state.qrLoginStatusText).toBe(QR_TEXT.succeeded);
     expect(flow.polling).toBe(false);
     // Once logged in, nothing restarts the poll.
-    flow.startPolling();
+    flow.show();
     await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS * 3);
     expect(services.requestScanResult).toHaveBeenCalledTimes(3);
   });
@@ -115,7 +115,8 @@ describe('QR login flow', () => {
     expect(flow.polling).toBe(false);
     await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS * 3);
     expect(services.requestScanResult).toHaveBeenCalledTimes(1);
-    flow.startPolling();
+    flow.hide();
+    flow.show();
     await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS);
     expect(services.requestScanResult).toHaveBeenCalledTimes(2);
     expect(flow.polling).toBe(false);
@@ -143,6 +144,23 @@ describe('QR login flow', () => {
     expect(flow.state.qrLoginStatusText).toBe(QR_TEXT.notYet);
     await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS);
     expect(flow.state.qrLoginStatusText).toBe(QR_TEXT.prompt);
+  });
+
+  it('polls only while visible, also when the code arrives while hidden', async () => {
+    let finishActivation;
+    const { flow, services } = setup({ activate: () => new Promise((resolve) => { finishActivation = resolve; }) });
+    const loading = flow.loadQrCode();
+    flow.hide();
+    finishActivation(true);
+    await loading;
+    await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS * 3);
+    expect(services.requestScanResult).not.toHaveBeenCalled();
+    flow.show();
+    await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS);
+    expect(services.requestScanResult).toHaveBeenCalledTimes(1);
+    flow.hide();
+    await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS * 3);
+    expect(services.requestScanResult).toHaveBeenCalledTimes(1);
   });
 
   it('ignores a poll tick while a check is in flight', async () => {

@@ -1,0 +1,89 @@
+// The home screen's version notice in the built client: normal and forced update
+// popups, and an expired session sent back to login.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { startStack } from '../stack.mjs';
+
+// Values as the client keeps them: JSON text, typed entries unwrapped.
+const readStored = (page, key) => page.evaluate((name) => {
+  const raw = localStorage.getItem(name);
+  if (raw === null) return null;
+  const value = JSON.parse(raw);
+  return value && typeof value === 'object' && 'type' in value && 'data' in value ? value.data : value;
+}, key);
+
+async function until(what, check, timeoutMs = 5000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!check()) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+const CONSENTED = { protocol_accepted_0: JSON.stringify({ type: 'number', data: 1 }) };
+
+async function control(stack, action, body) {
+  const answer = await fetch(`${stack.backend.url}/__control/${action}`, {
+    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body ?? {}),
+  });
+  assert.equal(answer.status, 200, `control ${action}`);
+}
+
+// Signs in by confirming the QR code once the backend offers the given update mode.
+async function withHomeOffering(mode, body) {
+  const stack = await startStack({ storage: CONSENTED });
+  try {
+    await control(stack, 'update', { mode });
+    await stack.page.locator('img.qr-image').waitFor();
+    await control(stack, 'confirm?key=latest');
+    await body(stack);
+  } finally {
+    await stack.close();
+  }
+}
+
+test('a normal update can be put off, and "立即更新" opens the download address in the browser', async () => {
+  await withHomeOffering('normal', async (stack) => {
+    const { page } = stack;
+    await page.getByText('发现新版本').waitFor({ timeout: 10000 });
+    assert.equal(await page.locator('.update-version').textContent(), 'v1.2.0');
+    assert.deepEqual(await page.locator('.update-line').allTextContents(), ['新增历年真题按年份练习', '优化扫码登录速度', '修复若干已知问题']);
+    const [check] = stack.backend.log.list({ path: 'home_uni/check_update_v2' });
+    assert.deepEqual(
+      { pf: check.payload.pf, ver: check.payload.ver, verc: check.payload.verc, version_code: check.payload.version_code, code: check.payload.code },
+      { pf: 'mac', ver: '1.0.0', verc: '1', version_code: '1', code: 'tavro' },
+    );
+
+    await page.getByText('立即更新').click();
+    await until('the address to open', () => stack.opened.length > 0);
+    assert.deepEqual(stack.opened, [`${stack.backend.url}/download/tavrin-desktop`]);
+    assert.equal(await page.locator('.update-panel').count(), 1, 'the popup stays after opening the address');
+    await page.getByText('稍后再说').click();
+    assert.equal(await page.locator('.update-panel').count(), 0);
+  });
+});
+
+test('a forced update cannot be closed', async () => {
+  await withHomeOffering('forced', async (stack) => {
+    const { page } = stack;
+    await page.getByText('发现新版本').waitFor({ timeout: 10000 });
+    assert.equal(await page.getByText('稍后再说').count(), 0);
+    await page.mouse.click(20, 20);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('.update-panel').count(), 1);
+    await page.getByText('立即更新').click();
+    await until('the address to open', () => stack.opened.length === 1);
+  });
+});
+
+test('is_expired sends the user back to login with a fresh guest session', async () => {
+  await withHomeOffering('expired', async (stack) => {
+    const { page } = stack;
+    await page.waitForURL(/#\/pages\/home\/index/, { timeout: 10000 });
+    await page.waitForURL(/#\/pages\/login\/index\?url=%2Fpages%2Fhome%2Findex/, { timeout: 10000 });
+    const sid = await readStored(page, 'device_sid_0');
+    assert.ok(sid);
+    assert.doesNotMatch(sid.replace(/^\d+/, ''), /^s/, 'the expired answer hands over a guest session');
+    assert.equal(await page.locator('.update-panel').count(), 0);
+  });
+});

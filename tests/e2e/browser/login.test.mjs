@@ -1,0 +1,136 @@
+// QR login in the built client, through the real proxy to the substitute backend.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { startStack } from '../stack.mjs';
+
+// Values as the client keeps them: JSON text, typed entries unwrapped.
+const readStored = (page, key) => page.evaluate((name) => {
+  const raw = localStorage.getItem(name);
+  if (raw === null) return null;
+  const value = JSON.parse(raw);
+  return value && typeof value === 'object' && 'type' in value && 'data' in value ? value.data : value;
+}, key);
+
+const CONSENTED = { protocol_accepted_0: JSON.stringify({ type: 'number', data: 1 }) };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function withStack(options, body) {
+  const stack = await startStack(options);
+  try {
+    await body(stack);
+  } finally {
+    await stack.close();
+  }
+}
+
+const calls = (stack, path) => stack.backend.log.list({ path });
+
+async function control(stack, action, body) {
+  const answer = await fetch(`${stack.backend.url}/__control/${action}`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify(body ?? {}),
+  });
+  assert.equal(answer.status, 200, `control ${action}`);
+  return answer.json();
+}
+
+test('a first start asks for consent and requests no QR code until "同意并继续" activates the device', async () => {
+  await withStack({}, async (stack) => {
+    const { page } = stack;
+    await page.getByText('同意并继续').waitFor();
+    await page.getByText('欢迎使用Tavrin').waitFor();
+    await sleep(1000);
+    assert.equal(calls(stack, 'home_uni/scan_login_qrcode').length, 0);
+    const activationsBefore = calls(stack, 'devices/active').length;
+
+    await page.getByText('同意并继续').click();
+    const qr = page.locator('img.qr-image');
+    await qr.waitFor();
+    assert.match(await qr.getAttribute('src'), /\/qrcode\/[0-9a-f]+\.png$/);
+    assert.equal(await qr.evaluate((img) => img.complete && img.naturalWidth > 0), true, 'the QR image loads');
+    assert.equal(await page.locator('.consent-card').count(), 0);
+    assert.equal(await page.locator('.qr-status').textContent(), '请使用手机端扫码登录');
+    const [qrCall] = calls(stack, 'home_uni/scan_login_qrcode');
+    assert.equal(qrCall.payload.type, '3');
+    assert.ok(calls(stack, 'devices/active').length >= Math.max(activationsBefore, 1), 'the device is activated');
+    assert.equal(await readStored(page, 'protocol_accepted_0'), 1);
+  });
+});
+
+test('"暂不使用" closes the popup, leaves consent unstored and keeps the QR code away', async () => {
+  await withStack({}, async (stack) => {
+    const { page } = stack;
+    await page.getByText('暂不使用').click();
+    await page.getByText('请先同意协议后再使用').waitFor();
+    await page.getByText('重新获取二维码').click();
+    await page.getByText('同意并继续').waitFor();
+    assert.equal(calls(stack, 'home_uni/scan_login_qrcode').length, 0);
+    assert.equal(await readStored(page, 'protocol_accepted_0'), null);
+  });
+});
+
+test('confirming the scan logs in and lands on home with the exam, banners and question banks', async () => {
+  await withStack({ storage: CONSENTED }, async (stack) => {
+    const { page } = stack;
+    await page.locator('img.qr-image').waitFor();
+    await control(stack, 'scan?key=latest');
+    await page.getByText('已扫码，请在手机端确认登录').waitFor();
+    await control(stack, 'confirm?key=latest');
+    await page.waitForURL(/#\/pages\/home\/index/, { timeout: 10000 });
+
+    const sid = await readStored(page, 'device_sid_0');
+    assert.match(sid, /^\d*s/, 'a signed-in session id is stored');
+    const [result] = calls(stack, 'home_uni/scan_login_result').slice(-1);
+    assert.ok(result.payload.scan_key, 'polls carry the scan key');
+    await page.locator('.subject-name').filter({ hasText: /\S/ }).waitFor();
+    assert.equal(await page.locator('.subject-name').textContent(), '执业药师（西药）');
+    await page.locator('.banner-image').first().waitFor();
+    assert.equal(await page.locator('.banner-strip .banner-image').count(), 3);
+    await page.getByText('第一章 药物与药学专业知识').waitFor();
+    assert.equal(await page.locator('.practice-heading').textContent(), '题库练习');
+    assert.deepEqual(await page.locator('.quick-name').allTextContents(), ['我的错题', '我的收藏']);
+    const homeCall = calls(stack, 'home_uni/index').at(-1);
+    assert.equal(homeCall.payload.sid, sid);
+    assert.equal(homeCall.headers.country, '4');
+  });
+});
+
+test('an expired key stops the poll until a new code is fetched', async () => {
+  await withStack({ storage: CONSENTED }, async (stack) => {
+    const { page } = stack;
+    await page.locator('img.qr-image').waitFor();
+    await control(stack, 'qr/expire?key=latest');
+    await page.getByText('二维码已失效，请重新获取').waitFor({ timeout: 5000 });
+    const polls = calls(stack, 'home_uni/scan_login_result').length;
+    await sleep(4500);
+    assert.equal(calls(stack, 'home_uni/scan_login_result').length, polls, 'no poll after the expired answer');
+
+    await page.getByText('重新获取二维码').click();
+    await page.getByText('请使用手机端扫码登录').waitFor();
+    assert.equal(calls(stack, 'home_uni/scan_login_qrcode').length, 2);
+    await sleep(2500);
+    assert.ok(calls(stack, 'home_uni/scan_login_result').length > polls, 'the new key is polled');
+  });
+});
+
+test('a QR code without a scan key is shown but never polled; "刷新状态" only explains', async () => {
+  await withStack({ storage: CONSENTED }, async (stack) => {
+    await control(stack, 'switches', { path: 'home_uni/scan_login_qrcode', merge: { scan_key: '' } });
+    const { page } = stack;
+    await page.reload();
+    stack.backend.log.clear();
+    await page.getByText('二维码缺少登录凭证，无法刷新登录状态').waitFor();
+    await page.getByText('刷新状态').click();
+    await page.getByText('暂无二维码登录凭证，请重新获取二维码').waitFor();
+    await sleep(2500);
+    assert.equal(calls(stack, 'home_uni/scan_login_result').length, 0);
+  });
+});
+
+test('a login started from the personal centre returns there', async () => {
+  await withStack({ storage: CONSENTED, route: '/pages/login/index?url=%2Fpages%2Fmine%2Findex', backend: { autoConfirmMs: 0 } }, async (stack) => {
+    await stack.page.waitForURL(/#\/pages\/mine\/index/, { timeout: 10000 });
+    await stack.page.getByText('张晓明').waitFor();
+  });
+});

@@ -1,0 +1,127 @@
+// Personal centre, profile editor and settings in the built client, signed in through
+// the QR login (auto-confirmed) against the substitute backend.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { startStack } from '../stack.mjs';
+
+// Values as the client keeps them: JSON text, typed entries unwrapped.
+const readStored = (page, key) => page.evaluate((name) => {
+  const raw = localStorage.getItem(name);
+  if (raw === null) return null;
+  const value = JSON.parse(raw);
+  return value && typeof value === 'object' && 'type' in value && 'data' in value ? value.data : value;
+}, key);
+
+const typed = (data) => JSON.stringify({ type: typeof data, data });
+const CONSENTED = { protocol_accepted_0: typed(1) };
+
+// Starts signed in: consent given, the QR login confirms itself at the first poll.
+async function withSignedInStack(body, storage = {}) {
+  const stack = await startStack({ backend: { autoConfirmMs: 0 }, storage: { ...CONSENTED, ...storage } });
+  try {
+    await stack.page.waitForURL(/#\/pages\/home\/index/, { timeout: 15000 });
+    await body(stack);
+  } finally {
+    await stack.close();
+  }
+}
+
+async function bend(stack, body) {
+  const answer = await fetch(`${stack.backend.url}/__control/switches`, {
+    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body),
+  });
+  assert.equal(answer.status, 200);
+}
+
+const openMine = (page) => page.locator('.tvr-tabbar').getByText('我的').click();
+const storedUser = (page) => readStored(page, 'mine_user_info_0');
+
+test('the personal centre shows the cached record first, then the fresh one, and copies the id', async () => {
+  const cached = { uid: 1, nickname: '缓存里的名字', student_id: 'CACHE01' };
+  await withSignedInStack(async (stack) => {
+    const { page, context } = stack;
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: stack.url });
+    await bend(stack, { path: 'users/detail', delay_ms: 1500, times: 1 });
+    await openMine(page);
+    await page.getByText('缓存里的名字').waitFor({ timeout: 1000 });
+    assert.equal(await page.locator('.user-id-line span').first().textContent(), 'ID: CACHE01');
+    await page.getByText('张晓明').waitFor();
+    assert.equal((await storedUser(page)).student_id, 'TV20250001');
+
+    await page.getByText('复制').click();
+    await page.getByText('学号已复制').waitFor();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'TV20250001');
+  }, { mine_user_info_0: typed({ uid: 1, nickname: '缓存里的名字', student_id: 'CACHE01' }) });
+});
+
+test('an expired session (-100) turns the personal centre into the logged-out card', async () => {
+  await withSignedInStack(async (stack) => {
+    const { page } = stack;
+    await openMine(page);
+    await page.getByText('张晓明').waitFor();
+    await bend(stack, { path: 'users/detail', error_code: -100, error_reason: '登录已过期' });
+    await page.locator('.tvr-tabbar').getByText('首页').click();
+    await openMine(page);
+    await page.getByText('登录后可查看资料与学习记录').waitFor();
+    assert.equal(await page.locator('.user-nickname').textContent(), '暂无名称');
+    assert.equal(await page.locator('.user-id-line span').first().textContent(), 'ID: --');
+    assert.equal(await page.getByText('复制', { exact: true }).count(), 0);
+    assert.equal(await storedUser(page), null, 'the cached record is removed');
+
+    await page.getByText('去登录').click();
+    await page.getByText('需要登录才能使用').waitFor();
+    await page.getByText('立即登录').click();
+    await page.waitForURL(/#\/pages\/login\/index/);
+  });
+});
+
+test('saving the profile with an empty nickname sends "" and keeps the shown name in the cache', async () => {
+  await withSignedInStack(async (stack) => {
+    const { page } = stack;
+    await openMine(page);
+    await page.getByText('张晓明').waitFor();
+    await page.locator('.mine-user-card').click();
+    const nickname = page.locator('input[name=nickname]');
+    await nickname.waitFor();
+    await page.waitForFunction(() => document.querySelector('input[name=nickname]')?.value === '张晓明');
+    await nickname.fill('');
+    await page.locator('input[name=unit]').fill('  新的单位 ');
+    await page.getByText('女', { exact: true }).click();
+    await page.getByText('保存资料').click();
+    await page.getByText('保存成功').waitFor();
+
+    const [update] = stack.backend.log.list({ path: 'users/update' });
+    assert.deepEqual(
+      { nickname: update.payload.nickname, unit: update.payload.unit, sex: update.payload.sex, school: update.payload.school },
+      { nickname: '', unit: '新的单位', sex: '2', school: '中国药科大学' },
+    );
+    const cached = await storedUser(page);
+    assert.equal(cached.nickname, '张晓明');
+    assert.equal(cached.unit, '新的单位');
+    await page.waitForURL(/#\/pages\/mine\/index/);
+    await page.locator('.user-nickname').filter({ hasText: '张晓明' }).waitFor();
+  });
+});
+
+test('settings: "检查更新" explains the desktop has no installer, and logout leaves a guest session', async () => {
+  await withSignedInStack(async (stack) => {
+    const { page } = stack;
+    await openMine(page);
+    await page.getByText('设置', { exact: true }).click();
+    await page.getByText('检查更新 (v1.0.0_1)').click();
+    await page.getByText('当前平台无需检查原生更新').waitFor();
+
+    const signedIn = await readStored(page, 'device_sid_0');
+    await page.getByText('退出登录', { exact: true }).last().click();
+    await page.getByText('确认退出当前账号吗？').waitFor();
+    await page.getByRole('button', { name: '退出', exact: true }).click();
+    await page.getByText('已退出登录').waitFor();
+    await page.getByText('该功能需要登录后才能使用').waitFor();
+
+    assert.equal(stack.backend.log.list({ path: 'users/logout' }).length, 1);
+    const sid = await readStored(page, 'device_sid_0');
+    assert.notEqual(sid, signedIn);
+    assert.doesNotMatch(sid.replace(/^\d+/, ''), /^s/, 'the stored session is a guest one');
+    assert.equal(await storedUser(page), null);
+  });
+});
