@@ -21,6 +21,10 @@ constexpr int fast_quality = 5;
 constexpr double compressible_ratio = 0.9;
 constexpr int brotli_window_bits = BROTLI_DEFAULT_WINDOW;
 
+std::string asset_key(const fs::path& root, const fs::path& file) {
+  return "/" + file.lexically_relative(root).generic_string();
+}
+
 struct SourceFile {
   std::string key;
   fs::path path;
@@ -82,10 +86,6 @@ std::vector<std::string> compress_all(const std::vector<SourceFile>& files) {
 }
 
 }  // namespace
-
-std::string asset_key(const fs::path& root, const fs::path& file) {
-  return "/" + file.lexically_relative(root).generic_string();
-}
 
 std::string compress_asset(std::string_view content) {
   std::string fast = brotli_compress(content, fast_quality);

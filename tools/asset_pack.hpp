@@ -21,14 +21,11 @@ struct AssetPack {
   std::string blob;
 };
 
-// The asset key of a file below root: its relative path with a leading "/"
-// and "/" separators.
-std::string asset_key(const std::filesystem::path& root, const std::filesystem::path& file);
-
 // One self-contained Brotli stream holding content, as small as it pays to make it.
 std::string compress_asset(std::string_view content);
 
-// Packs every regular file below root, each compressed on its own.
+// Packs every regular file below root, each compressed on its own, under its
+// path relative to root with a leading "/" and "/" separators.
 // Throws std::runtime_error when root or a file under it cannot be read.
 AssetPack pack_directory(const std::filesystem::path& root);
 

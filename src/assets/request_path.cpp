@@ -23,8 +23,7 @@ std::string_view path_on_app_origin(std::string_view url) {
   return rest.starts_with('/') ? rest : std::string_view{};
 }
 
-}  // namespace
-
+// Decodes "%XX" escapes; a "%" not followed by two hex digits stays as it is.
 std::string percent_decode(std::string_view text) {
   std::string decoded;
   decoded.reserve(text.size());
@@ -42,6 +41,8 @@ std::string percent_decode(std::string_view text) {
   }
   return decoded;
 }
+
+}  // namespace
 
 std::string request_path(std::string_view url) {
   std::string_view path = path_on_app_origin(url.substr(0, url.find_first_of("?#")));

@@ -18,7 +18,4 @@ std::string request_path(std::string_view url);
 // entry page so that every request can be answered.
 std::array<std::string, 4> candidate_keys(std::string_view path);
 
-// Decodes "%XX" escapes; a "%" not followed by two hex digits stays as it is.
-std::string percent_decode(std::string_view text);
-
 }  // namespace tvr::assets
