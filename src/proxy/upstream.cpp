@@ -100,8 +100,11 @@ std::string origin_of(const std::string& url) {
   return origin;
 }
 
+// The client's description of a failure, on one line and without URL queries.
 std::string describe(CURLcode code, const char* error_buffer) {
-  return strip_queries(*error_buffer != '\0' ? error_buffer : curl_easy_strerror(code));
+  std::string text = strip_queries(*error_buffer != '\0' ? error_buffer : curl_easy_strerror(code));
+  std::ranges::replace_if(text, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return text;
 }
 
 bool is_gzip(const std::string* coding) {

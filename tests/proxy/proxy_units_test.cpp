@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_config.hpp"
+#include "ca_bundle.hpp"
 #include "error_body.hpp"
 #include "forward.hpp"
 #include "gzip.hpp"
@@ -163,6 +164,17 @@ TEST(Gzip, DecodesMembersAndRejectsDamage) {
   const std::string whole = gzip("truncated body");
   EXPECT_FALSE(gunzip(std::string_view(whole).substr(0, whole.size() - 6)).has_value());
   EXPECT_FALSE(gunzip("not gzip at all").has_value());
+}
+
+TEST(BuiltInRoots, WholeBundleEmbedded) {
+  const std::string_view bundle = builtin_ca_bundle();
+  EXPECT_TRUE(bundle.starts_with("-----BEGIN CERTIFICATE-----")) << bundle.substr(0, 40);
+  EXPECT_TRUE(bundle.ends_with("-----END CERTIFICATE-----\n"));
+  std::size_t certificates = 0;
+  for (auto at = bundle.find("BEGIN CERTIFICATE"); at != std::string_view::npos; at = bundle.find("BEGIN CERTIFICATE", at + 1)) {
+    ++certificates;
+  }
+  EXPECT_GT(certificates, 100u);
 }
 
 TEST(ProxyTarget, EnvironmentExactlyAsSetElseBuiltIn) {

@@ -8,6 +8,7 @@
 #include <boost/asio/write.hpp>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <string>
 
@@ -230,6 +231,27 @@ TEST_F(ProxyWire, SeeOtherAfterPostBecomesGetWithoutBody) {
   EXPECT_TRUE(requests[1].body.empty());
   EXPECT_TRUE(requests[1].values("Content-Length").empty());
   EXPECT_TRUE(requests[1].values("Content-Type").empty());
+}
+
+TEST_F(ProxyWire, CredentialsNotCarriedToAnotherOrigin) {
+  UpstreamServer other([](const ReceivedRequest&) { return http_answer(200, {}, "other"); });
+  respond = [&](const ReceivedRequest& r) {
+    if (r.target == "/api/same") return http_answer(302, {{"Location", "/api/landing"}}, "");
+    if (r.target == "/api/away") return http_answer(302, {{"Location", other.base() + "/api/landing"}}, "");
+    return http_answer(200, {}, "here");
+  };
+  const unsigned short port = start();
+  const std::vector<Header> headers{{"Authorization", "Bearer t"}, {"Cookie", "c=1"}, {"X-Trace", "kept"}};
+  EXPECT_EQ(ask(port, {.target = "/api/same", .headers = headers}).body(), "here");
+  EXPECT_EQ(ask(port, {.target = "/api/away", .headers = headers}).body(), "other");
+
+  const ReceivedRequest same = upstream.requests().at(1);
+  EXPECT_EQ(same.values("Authorization"), std::vector<std::string>{"Bearer t"});
+  EXPECT_EQ(same.values("Cookie"), std::vector<std::string>{"c=1"});
+  const ReceivedRequest away = other.requests().at(0);
+  EXPECT_TRUE(away.values("Authorization").empty());
+  EXPECT_TRUE(away.values("Cookie").empty());
+  EXPECT_EQ(away.values("X-Trace"), std::vector<std::string>{"kept"});
 }
 
 TEST_F(ProxyWire, TemporaryRedirectOfPostRelayedWithoutLocation) {
@@ -461,6 +483,9 @@ TEST(ProxyTls, TrustsOnlyTheGivenRoots) {
   EXPECT_EQ(trusted.result_int(), 200);
   EXPECT_EQ(trusted.body(), "secure");
 
+  // The library's default trust locations are not consulted either.
+  ::setenv("SSL_CERT_FILE", pki.ca_file.c_str(), 1);
+  ::setenv("SSL_CERT_DIR", std::filesystem::path(pki.ca_file).parent_path().c_str(), 1);
   const Reply untrusted = ask(start_test_proxy({.target = secure.base()}), {.target = "/api/s"});
   EXPECT_EQ(untrusted.result_int(), 502);
   const auto body = parse_error_body(untrusted.body());

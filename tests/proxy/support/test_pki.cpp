@@ -35,7 +35,7 @@ TestPki make_test_pki() {
                                         "extendedKeyUsage=serverAuth\n";
   run("openssl x509 -req -in " + dir + "/server.csr -CA " + dir + "/ca.pem -CAkey " + dir +
       "/ca.key -CAcreateserial -days 2 -out " + dir + "/server.pem -extfile " + dir + "/server.ext");
-  return TestPki{read_file(dir + "/ca.pem"), TlsIdentity{dir + "/server.pem", dir + "/server.key"}};
+  return TestPki{read_file(dir + "/ca.pem"), dir + "/ca.pem", TlsIdentity{dir + "/server.pem", dir + "/server.key"}};
 }
 
 }  // namespace tvr::proxy::testing
