@@ -1,0 +1,178 @@
+// The course, chapter and past-paper screens in the built client, through the real proxy
+// to the substitute backend.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { startStack } from '../stack.mjs';
+
+// The page on top of the stack; the pages under it stay mounted but hidden.
+const view = (page) => page.locator('section.tvr-page:visible');
+
+const CONSENTED = { protocol_accepted_0: JSON.stringify({ type: 'number', data: 1 }) };
+
+// Opens `route` over the home tab after a login (the QR code confirms itself), or over the
+// login screen with the guest session of a device that has not logged in.
+async function withClient({ signedIn }, route, body) {
+  const stack = await startStack({ backend: { autoConfirmMs: signedIn ? 200 : null }, storage: CONSENTED });
+  try {
+    await stack.page.waitForURL(signedIn ? /#\/pages\/home\/index/ : /#\/pages\/login\/index/, { timeout: 20000 });
+    await stack.page.evaluate((r) => { location.hash = r; }, route);
+    await body(stack);
+  } finally {
+    await stack.close();
+  }
+}
+
+async function control(stack, action, body) {
+  const answer = await fetch(`${stack.backend.url}/__control/${action}`, {
+    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body ?? {}),
+  });
+  assert.equal(answer.status, 200, `control ${action}`);
+}
+
+const calls = (stack, path) => stack.backend.log.list({ path });
+const title = (page) => view(page).locator('.tvr-navbar-title').textContent();
+const lines = (locator) => locator.evaluateAll((els) => els.map((el) => el.textContent.replace(/\s+/g, ' ').trim()));
+
+async function waitUntil(what, check, timeoutMs = 8000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await check())) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+test('course list: title and whole query to the backend, progress lines, a row opens its chapters, reload on return', async () => {
+  await withClient({ signedIn: true }, '/pages/course_list/index?examination_id=101&title=精选课程', async (stack) => {
+    const { page } = stack;
+    const rows = view(page).locator('.progress-row');
+    await rows.first().waitFor();
+    assert.equal(await title(page), '精选课程');
+    assert.deepEqual(await lines(rows.locator('.row-progress')), [
+      '45/120 完成度: 37.50% 正确率: 80.00%',
+      '0/96',
+      '0/0',
+    ]);
+    assert.deepEqual(await rows.locator('.row-tag').allTextContents(), ['上次做到']);
+    const [call] = calls(stack, 'courses/list_v5');
+    assert.equal(call.payload.examination_id, '101');
+    assert.ok(call.payload.title, 'the title parameter goes along with the query');
+
+    await rows.first().click();
+    await page.waitForURL(/#\/pages\/chapter_menu_list\/index\?course_id=11/);
+    await view(page).locator('.progress-row', { hasText: '第一章' }).waitFor();
+    assert.equal(await title(page), '药学专业知识（一）');
+    await page.goBack();
+    await page.waitForURL(/#\/pages\/course_list\/index/);
+    await waitUntil('the list to reload', () => calls(stack, 'courses/list_v5').length === 2);
+  });
+});
+
+test('course list: "0.00" when the total is 0, and a refused reload keeps the rows', async () => {
+  await withClient({ signedIn: true }, '/pages/course_list/index?examination_id=101', async (stack) => {
+    const { page } = stack;
+    await control(stack, 'switches', {
+      path: 'courses/list_v5', times: 1,
+      merge: { courses: [{ name: '空课程', do_num: 3, total_num: 0, all_num: 3, right_num: 1, url: '' }] },
+    });
+    const progress = view(page).locator('.row-progress');
+    await progress.first().waitFor();
+    assert.equal(await title(page), '课程', 'without a title parameter');
+    assert.deepEqual(await lines(progress), ['3/0 完成度: 0.00% 正确率: 33.33%']);
+
+    await control(stack, 'switches', { path: 'courses/list_v5', error_code: 9, error_reason: '维护中' });
+    await page.evaluate(() => { location.hash = '/pages/course_paper_list/index?examination_id=101'; });
+    await view(page).locator('.paper-course').first().waitFor();
+    await page.goBack();
+    await waitUntil('the refused reload', () => calls(stack, 'courses/list_v5').length === 2);
+    await page.waitForTimeout(300);
+    assert.deepEqual(await lines(progress), ['3/0 完成度: 0.00% 正确率: 33.33%']);
+  });
+});
+
+test('chapters: a locked chapter asks a guest to log in; a free one opens its questions', async () => {
+  await withClient({ signedIn: false }, '/pages/chapter_menu_list/index?course_id=11&title_name=药一', async (stack) => {
+    const { page } = stack;
+    await view(page).locator('.progress-row', { hasText: '第三章' }).click();
+    await page.locator('.tvr-modal-title', { hasText: '需要登录才能使用' }).waitFor();
+    assert.match(await page.locator('.tvr-modal-content').textContent(), /^您的做题记录和错题本将保存在账号中/);
+    await page.getByRole('button', { name: '取消' }).click();
+    assert.equal(stack.consoleLines.filter((l) => l.includes('training_question')).length, 0);
+
+    await view(page).locator('.progress-row', { hasText: '第一章' }).click();
+    await waitUntil('the question link', () => stack.consoleLines.some((l) => l.includes('training_question') && l.includes('chapter_menu_id=1101')));
+    assert.equal(await page.locator('.tvr-modal').count(), 0);
+
+    await page.evaluate(() => { location.hash = '/pages/chapter_menu_list/index?course_id=12'; });
+    await view(page).locator('.progress-row', { hasText: '呼吸系统' }).click();
+    await page.getByRole('button', { name: '立即登录' }).click();
+    await page.waitForURL(/#\/pages\/login\/index\?url=%2Fpages%2Fhome%2Findex$/);
+  });
+});
+
+test('chapters: a signed-in user opens a locked chapter; a refused load shows nothing', async () => {
+  await withClient({ signedIn: true }, '/pages/chapter_menu_list/index?course_id=11', async (stack) => {
+    const { page } = stack;
+    await view(page).locator('.progress-row', { hasText: '第三章' }).click();
+    await waitUntil('the question link', () => stack.consoleLines.some((l) => l.includes('training_question') && l.includes('chapter_menu_id=1103')));
+    assert.equal(await page.locator('.tvr-modal').count(), 0);
+
+    await page.evaluate(() => { location.hash = '/pages/chapter_menu_list/index?course_id=999'; });
+    await waitUntil('the refused load', () => calls(stack, 'chapter_menus/index_v5').some((c) => c.payload.course_id === '999'));
+    await page.waitForTimeout(300);
+    const visible = view(page).locator('.progress-row');
+    assert.equal(await visible.count(), 0);
+    assert.equal(await page.locator('.tvr-toast').count(), 0);
+  });
+});
+
+test('past-paper courses: listed with a session; without one the notice shows and nothing is requested', async () => {
+  await withClient({ signedIn: true }, '/pages/course_paper_list/index?examination_id=101&title=历年真题', async (stack) => {
+    const { page } = stack;
+    const rows = view(page).locator('.paper-course');
+    await rows.first().waitFor();
+    assert.deepEqual(await lines(rows), ['药学专业知识（一）历年真题 上次做到', '药事管理与法规历年真题']);
+    assert.equal(await view(page).locator('.auth-card').count(), 0);
+
+    await page.evaluate(() => {
+      localStorage.removeItem('device_sid_0');
+      location.hash = '/pages/course_paper_list/index?examination_id=201';
+    });
+    await view(page).locator('.auth-card').waitFor();
+    assert.equal(await view(page).locator('.auth-title').textContent(), '需要授权登录');
+    assert.equal(await view(page).locator('.auth-text').textContent(), '请授权微信登录以继续使用完整功能');
+    assert.equal(calls(stack, 'courses/list_old_exam').length, 1);
+  });
+});
+
+test('past papers: the tagged row opens first, rows open independently, modes and their links', async () => {
+  await withClient({ signedIn: true }, '/pages/chapter_menu_paper_list/index?course_id=21&title_name=真题', async (stack) => {
+    const { page } = stack;
+    const papers = view(page).locator('.paper');
+    await papers.first().waitFor();
+    const open = () => view(page).locator('.paper:has(.paper-modes) .paper-name').allTextContents();
+    assert.deepEqual(await open(), ['2023年真题']);
+    assert.deepEqual(await view(page).locator('.paper-tag').allTextContents(), ['上次做到第12题']);
+    assert.deepEqual(await lines(papers.nth(1).locator('.mode-text')), ['考试模式 完成2次 最高得分 86', '练习模式 完成度: 30% 正确率: 0%']);
+
+    await papers.nth(2).locator('.paper-head').click();
+    assert.deepEqual(await open(), ['2023年真题', '2022年真题']);
+    assert.deepEqual(await lines(papers.nth(2).locator('.mode-text')), ['考试模式 完成1次 最高得分 72', '练习模式 完成度: 100% 正确率: 77.5%']);
+    await papers.nth(1).locator('.paper-head').click();
+    assert.deepEqual(await open(), ['2022年真题']);
+
+    await papers.nth(2).locator('[data-mode="exam"]').click();
+    await waitUntil('the exam link', () => stack.consoleLines.some((l) => l.includes('simulated_exam_start') && l.includes('paper_id=2122')));
+  });
+});
+
+test('past papers: without a tagged row the first opens, and no exam mode when the answer says so', async () => {
+  await withClient({ signedIn: true }, '/pages/chapter_menu_paper_list/index?course_id=22', async (stack) => {
+    const { page } = stack;
+    await view(page).locator('.paper-modes').waitFor();
+    assert.deepEqual(await view(page).locator('.paper:has(.paper-modes) .paper-name').allTextContents(), ['2024年真题']);
+    assert.deepEqual(await lines(view(page).locator('.mode-text')), ['练习模式 完成度: 16.67% 正确率: 70%']);
+    await view(page).locator('.paper').nth(1).locator('.paper-head').click();
+    assert.equal(await view(page).locator('[data-mode="exam"]').count(), 0);
+    assert.deepEqual(await lines(view(page).locator('.mode-text')), ['练习模式 完成度: 16.67% 正确率: 70%', '练习模式']);
+  });
+});
