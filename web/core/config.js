@@ -7,7 +7,7 @@ export const APP_HOST = 'tvr.localhost';
 export const PROXY_ORIGIN = 'http://127.0.0.1:27777';
 
 // Backend base: a build setting (exposed to Vite as VITE_TVR_BACKEND_BASE), always ending in "/".
-const BACKEND_BASE = `${(import.meta.env?.VITE_TVR_BACKEND_BASE || 'https://api.tavrin.app').replace(/\/+$/, '')}/`;
+const BACKEND_BASE = `${(import.meta.env.VITE_TVR_BACKEND_BASE || 'https://api.tavrin.app').replace(/\/+$/, '')}/`;
 
 export const appMeta = Object.freeze({ name: 'Tavrin', versionName: '1.0.0', versionCode: 1 });
 

@@ -1,5 +1,7 @@
 // Typed local storage on top of the runtime's persistent store, and the table of every key.
-// Text is stored unchanged; other values as {"type", "data"} JSON so that they read back typed.
+// Text is kept as text; any other value as a {type, data} entry so that it reads back typed.
+// The runtime writes that entry as its JSON text; a stored entry may come back either as that
+// text or already parsed, depending on how the runtime reads raw values.
 import { getStorageSync, setStorageSync, removeStorageSync } from '@/runtime';
 import config from './config';
 
@@ -26,10 +28,17 @@ export const STORAGE_KEYS = Object.freeze({
 const TYPED_KINDS = new Set(['number', 'boolean', 'object']);
 
 export function encodeStoredValue(value) {
-  return typeof value === 'string' ? value : JSON.stringify({ type: typeof value, data: value });
+  return typeof value === 'string' ? value : { type: typeof value, data: value };
+}
+
+function isTypedEntry(entry) {
+  return entry !== null && typeof entry === 'object' && !Array.isArray(entry)
+    && Object.keys(entry).length === 2 && TYPED_KINDS.has(entry.type) && 'data' in entry
+    && typeof entry.data === entry.type;
 }
 
 export function decodeStoredValue(stored) {
+  if (isTypedEntry(stored)) return stored.data;
   if (typeof stored !== 'string') return stored;
   let entry;
   try {
@@ -37,10 +46,7 @@ export function decodeStoredValue(stored) {
   } catch {
     return stored;
   }
-  const typed = entry !== null && typeof entry === 'object' && !Array.isArray(entry)
-    && Object.keys(entry).length === 2 && TYPED_KINDS.has(entry.type) && 'data' in entry
-    && typeof entry.data === entry.type;
-  return typed ? entry.data : stored;
+  return isTypedEntry(entry) ? entry.data : stored;
 }
 
 export function getStorage(key) {

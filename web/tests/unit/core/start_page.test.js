@@ -39,9 +39,8 @@ describe('start page', () => {
   it('with a guest session activates nothing, checks for updates and opens login aiming at home', async () => {
     device.setDeviceSid('d1');
     open();
-    await settle();
+    await vi.waitFor(() => expect(runtime.reLaunch).toHaveBeenCalledWith(LOGIN_WITH_HOME));
     expect(runtime.request).not.toHaveBeenCalled();
-    expect(runtime.reLaunch).toHaveBeenCalledWith(LOGIN_WITH_HOME);
     expect(runtime.switchTab).not.toHaveBeenCalled();
     const { checkAppUpdate } = await import('../../../core/update.js');
     await expect(checkAppUpdate()).resolves.toMatchObject({ skipped: true });
@@ -50,7 +49,7 @@ describe('start page', () => {
   it('with a signed-in session opens the home tab', async () => {
     device.setDeviceSid('12s9f');
     open();
-    await settle();
+    await vi.waitFor(() => expect(runtime.switchTab).toHaveBeenCalled());
     expect(runtime.switchTab).toHaveBeenCalledWith({ url: '/pages/home/index' });
     expect(runtime.reLaunch).not.toHaveBeenCalled();
   });
@@ -58,17 +57,15 @@ describe('start page', () => {
   it('without a session activates the device first, then routes by the new session', async () => {
     runtime.transportAnswers(runtime.answerWith({ error_code: 0, sid: '3s1' }));
     open();
-    await settle();
+    await vi.waitFor(() => expect(runtime.switchTab).toHaveBeenCalledWith({ url: '/pages/home/index' }));
     expect(runtime.request).toHaveBeenCalledTimes(1);
-    expect(runtime.switchTab).toHaveBeenCalledWith({ url: '/pages/home/index' });
   });
 
   it('a failed activation is logged and the start goes on to login', async () => {
     runtime.transportAnswers(runtime.answerWith({ error_code: 2, error_reason: '设备受限' }));
     open();
-    await settle();
+    await vi.waitFor(() => expect(runtime.reLaunch).toHaveBeenCalledWith(LOGIN_WITH_HOME));
     expect(console.log).toHaveBeenCalledWith('activate device precheck failed:', '设备受限');
-    expect(runtime.reLaunch).toHaveBeenCalledWith(LOGIN_WITH_HOME);
   });
 
   it('keeps the attribution of the link it was opened with', async () => {
@@ -84,7 +81,7 @@ describe('start page', () => {
     device.setDeviceSid('d1');
     open();
     wrapper.vm.onShow();
-    await settle();
+    await vi.waitFor(() => expect(runtime.reLaunch).toHaveBeenCalled());
     wrapper.vm.onShow();
     await settle();
     expect(runtime.reLaunch).toHaveBeenCalledTimes(1);

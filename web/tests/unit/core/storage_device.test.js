@@ -26,6 +26,21 @@ describe('typed storage', () => {
     expect(typeof getStorage('k')).toBe(typeof value);
   });
 
+  it('keeps a non-text value on disk as its {type, data} entry', () => {
+    setStorage('n', 7);
+    expect(JSON.parse(localStorage.getItem('n'))).toEqual({ type: 'number', data: 7 });
+  });
+
+  it.each([
+    ['{"type":"number","data":1}', 1],
+    ['{"type":"object","data":{"id":3}}', { id: 3 }],
+    ['d9f', 'd9f'],
+    ['{"type":"number","data":"1"}', { type: 'number', data: '1' }],
+  ])('an entry %s written straight into local storage reads as %j', (raw, expected) => {
+    localStorage.setItem('seeded', raw);
+    expect(getStorage('seeded')).toEqual(expected);
+  });
+
   it('reads an absent key as the empty text', () => {
     expect(getStorage('missing')).toBe('');
   });
