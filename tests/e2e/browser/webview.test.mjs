@@ -10,7 +10,7 @@ async function framedAddress(address, storage) {
   try {
     await stack.page.locator('.webview-frame, .webview-empty').first().waitFor();
     const frame = stack.page.locator('iframe.webview-frame');
-    return (await frame.count()) ? frame.getAttribute('src') : null;
+    return (await frame.count()) ? await frame.getAttribute('src') : null;
   } finally {
     await stack.close();
   }
