@@ -260,6 +260,18 @@ export default function register(suite) {
       await waitForEvent(page, 'refresh:onReachBottom');
     }));
 
+  suite.test('a covered page keeps its scroll position', ({ browser }) =>
+    withPage(browser, '#/pages/refresh/index', async (page) => {
+      await page.waitForSelector('.refresh');
+      const body = page.locator('.tvr-page-body').filter({ visible: true });
+      await body.evaluate((el) => el.scrollTo({ top: 300 }));
+      await page.evaluate(() => window.tvr.navigateTo({ url: '/pages/detail/index?q=x' }));
+      await page.waitForSelector('.detail', { state: 'visible' });
+      await page.locator('.tvr-navbar-back').filter({ visible: true }).click();
+      await page.waitForSelector('.refresh', { state: 'visible' });
+      assert.equal(await page.locator('.tvr-page-body').filter({ visible: true }).evaluate((el) => el.scrollTop), 300);
+    }));
+
   suite.test('transport: a 500 is an answer; a multipart upload reaches the server', ({ browser }) =>
     withPage(browser, '#/pages/home/index', async (page) => {
       const [answer, upload] = await page.evaluate(async () => {
