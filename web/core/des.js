@@ -1,4 +1,8 @@
-import CryptoJS from 'crypto-js';
+// Only the parts needed here, so that the start page's chunk stays small.
+import CryptoJS from 'crypto-js/core';
+import 'crypto-js/enc-base64';
+import 'crypto-js/tripledes';
+import 'crypto-js/mode-ecb';
 
 const BASE64 = /^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$/;
 

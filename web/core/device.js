@@ -1,6 +1,6 @@
 // The device service: session id and its classes, device number and its wire form,
 // the platform login code, consent, and the agreement addresses.
-import CryptoJS from 'crypto-js';
+import MD5 from 'crypto-js/md5';
 import config from './config';
 import { STORAGE_KEYS, getStorage, setStorage, removeStorage } from './storage';
 
@@ -41,7 +41,7 @@ function randomDeviceNo() {
 
 // MD5 of the device number plus a two-hex-digit check: sum of the digest's character codes mod 251.
 export function deviceNoToDno(deviceNo) {
-  const digest = CryptoJS.MD5(deviceNo).toString(CryptoJS.enc.Hex);
+  const digest = MD5(deviceNo).toString();
   const sum = Array.from(digest).reduce((total, ch) => total + ch.charCodeAt(0), 0);
   return digest + (sum % DNO_CHECK_MODULUS).toString(16).padStart(2, '0');
 }

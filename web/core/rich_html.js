@@ -1,6 +1,4 @@
-// Backend and user HTML: picture class marking, and the sanitising every insertion goes through.
-import DOMPurify from 'dompurify';
-
+// Marks the pictures of backend HTML so that they take the client's picture style.
 const IMG_TAG = /<img\b[^>]*>/gi;
 const DOUBLE_QUOTED_CLASS = /(\sclass=)"([^"]*)"/i;
 const SINGLE_QUOTED_CLASS = /(\sclass=)'([^']*)'/i;
@@ -16,10 +14,4 @@ function markImgTag(tag, className) {
 
 export function addClassToImgTags(html, className = 'rich-img') {
   return String(html ?? '').replace(IMG_TAG, (tag) => markImgTag(tag, className));
-}
-
-// Scripts, handlers and javascript: addresses are dropped; <style> too, so backend CSS cannot restyle the app.
-export function sanitizeRichHtml(html) {
-  if (html === undefined || html === null || html === '') return '';
-  return DOMPurify.sanitize(String(html), { FORBID_TAGS: ['style'] });
 }
