@@ -16,6 +16,25 @@ bool iequals(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
 }
 
+std::string narrow_accept_encoding(std::string_view value) {
+  std::string out;
+  while (!value.empty()) {
+    const auto comma = value.find(',');
+    std::string_view entry = value.substr(0, comma);
+    value = comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
+    const auto first = entry.find_first_not_of(" \t");
+    if (first == std::string_view::npos) continue;
+    entry = entry.substr(first, entry.find_last_not_of(" \t") - first + 1);
+    std::string_view coding = entry.substr(0, entry.find(';'));
+    coding = coding.substr(0, coding.find_last_not_of(" \t") + 1);
+    if (iequals(coding, "gzip") || iequals(coding, "x-gzip") || iequals(coding, "identity")) {
+      if (!out.empty()) out += ", ";
+      out += entry;
+    }
+  }
+  return out.empty() ? "identity" : out;
+}
+
 std::vector<Header> forwarded_headers(std::span<const Header> incoming) {
   std::vector<Header> out;
   out.reserve(incoming.size());
@@ -29,6 +48,11 @@ std::vector<Header> forwarded_headers(std::span<const Header> incoming) {
       }
     }
     out.push_back(header);
+  }
+  // Another coding (deflate, br) would reach the page undecoded and unlabelled: the proxy decodes
+  // gzip only and relays no Content-Encoding.
+  for (Header& header : out) {
+    if (iequals(header.name, "Accept-Encoding")) header.value = narrow_accept_encoding(header.value);
   }
   return out;
 }

@@ -106,6 +106,23 @@ TEST(HeaderRules, ForwardedInArrivalOrder) {
   EXPECT_EQ(forwarded_headers(incoming), expected);
 }
 
+TEST(HeaderRules, AcceptEncodingNarrowedToReadableCodings) {
+  const struct {
+    std::string_view in, out;
+  } cases[] = {
+      {"gzip, deflate, br", "gzip"},
+      {"br;q=1.0, GZIP;q=0.8 , identity;q=0.1", "GZIP;q=0.8, identity;q=0.1"},
+      {"x-gzip", "x-gzip"},
+      {"br", "identity"},
+      {"*", "identity"},
+      {"", "identity"},
+      {"gzipx, deflate", "identity"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(narrow_accept_encoding(c.in), c.out) << c.in;
+  const std::vector<Header> incoming{{"accept-encoding", "br"}, {"Accept", "*/*"}, {"Accept-Encoding", "gzip, br"}};
+  EXPECT_EQ(forwarded_headers(incoming), (std::vector<Header>{{"Accept-Encoding", "gzip"}, {"Accept", "*/*"}}));
+}
+
 TEST(Redirects, MethodRules) {
   const struct {
     unsigned status;

@@ -131,7 +131,7 @@ TEST_F(ProxyWire, ForwardsMethodTargetHeadersAndBody) {
 
 TEST_F(ProxyWire, GetWithoutBodyKeepsQueryAndAddsClientDefaults) {
   const unsigned short port = start();
-  const Reply reply = ask(port, {.target = "/wxcx/a?b=1&c=%20", .headers = {{"Accept-Encoding", "identity"}}});
+  const Reply reply = ask(port, {.target = "/wxcx/a?b=1&c=%20", .headers = {{"Accept-Encoding", "br, gzip, deflate"}}});
   EXPECT_EQ(reply.result_int(), 200);
   const ReceivedRequest got = upstream.requests().at(0);
   EXPECT_EQ(got.method, "GET");
@@ -139,7 +139,7 @@ TEST_F(ProxyWire, GetWithoutBodyKeepsQueryAndAddsClientDefaults) {
   EXPECT_TRUE(got.body.empty());
   EXPECT_TRUE(got.values("Content-Length").empty());
   EXPECT_TRUE(got.values("Content-Type").empty());
-  EXPECT_EQ(got.values("Accept-Encoding"), std::vector<std::string>{"identity"});
+  EXPECT_EQ(got.values("Accept-Encoding"), std::vector<std::string>{"gzip"});
   EXPECT_EQ(got.values("User-Agent").size(), 1u);
   EXPECT_NE(got.values("User-Agent").front(), "");
 }
