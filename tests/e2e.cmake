@@ -3,3 +3,32 @@ set(TVR_E2E_DIR ${CMAKE_CURRENT_LIST_DIR}/e2e)
 
 add_executable(tvr-proxy-e2e ${TVR_E2E_DIR}/proxy_main.cpp)
 target_link_libraries(tvr-proxy-e2e PRIVATE tvr_proxy)
+
+# The real shell with a probe page in place of the web client: same sources, own asset store.
+set(TVR_PROBE_PAGE ${TVR_E2E_DIR}/shell_page)
+set(TVR_PROBE_OUT ${CMAKE_CURRENT_BINARY_DIR}/shell_probe)
+file(GLOB_RECURSE TVR_PROBE_FILES CONFIGURE_DEPENDS ${TVR_PROBE_PAGE}/*)
+add_custom_command(
+  OUTPUT ${TVR_PROBE_OUT}/probe.br ${TVR_PROBE_OUT}/asset_index.cpp ${TVR_PROBE_OUT}/asset_blob.S
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TVR_PROBE_OUT}
+  COMMAND tvr_embed_assets ${TVR_PROBE_PAGE} ${TVR_PROBE_OUT}/probe.br
+          ${TVR_PROBE_OUT}/asset_index.cpp ${TVR_PROBE_OUT}/asset_blob.S
+  DEPENDS tvr_embed_assets ${TVR_PROBE_FILES}
+  COMMENT "Packing the shell probe page"
+  VERBATIM)
+set_source_files_properties(${TVR_PROBE_OUT}/asset_blob.S PROPERTIES OBJECT_DEPENDS ${TVR_PROBE_OUT}/probe.br)
+add_executable(tvr-desktop-probe ${CMAKE_SOURCE_DIR}/src/main.cpp ${CMAKE_SOURCE_DIR}/src/assets/embedded_assets.cpp
+  ${TVR_PROBE_OUT}/asset_index.cpp ${TVR_PROBE_OUT}/asset_blob.S)
+target_link_libraries(tvr-desktop-probe PRIVATE tvr_shell tvr_asset_table tvr_asset_mapping tvr_proxy Threads::Threads)
+
+# Both bind the proxy's fixed port, so they never run side by side.
+add_test(NAME e2e_shell
+  COMMAND xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/shell.test.mjs)
+set_tests_properties(e2e_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 300
+  ENVIRONMENT "SHELL_E2E_BINARY=$<TARGET_FILE:tvr-desktop-probe>;SHELL_E2E_KEY=${TVR_RESPONSE_KEY}")
+
+add_test(NAME e2e_browser
+  COMMAND node --test --test-concurrency=1 ${TVR_E2E_DIR}/browser/
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(e2e_browser PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 1200
+  ENVIRONMENT "TVR_PROXY_E2E_BINARY=$<TARGET_FILE:tvr-proxy-e2e>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY}")

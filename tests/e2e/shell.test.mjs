@@ -1,7 +1,7 @@
 // The real shell executable in a virtual display: window geometry, start-up line, bridge,
 // native commands, the proxy road to a local upstream, persistence and exit status.
 // Run under xvfb-run with SHELL_E2E_BINARY (a shell whose asset store holds shell_page/).
-import { test } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, readFileSync, chmodSync, existsSync, readdirSync } from 'node:fs';
@@ -48,7 +48,9 @@ async function startUpstream() {
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { reports, base: `http://127.0.0.1:${server.address().port}`, close: () => server.closeAllConnections() || server.close() };
+  const close = () => { server.closeAllConnections(); server.close(); };
+  after(close);
+  return { reports, base: `http://127.0.0.1:${server.address().port}`, close };
 }
 
 function fakeOpener(folder) {
@@ -60,6 +62,9 @@ function fakeOpener(folder) {
   return bin;
 }
 
+const running = new Set();
+after(() => { for (const child of running) child.kill('SIGKILL'); });
+
 function launch({ upstream, dataHome, openerBin }) {
   const child = spawn(binary, [], {
     env: { ...process.env, TVR_PROXY_TARGET: upstream, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, 'cache'),
@@ -69,12 +74,13 @@ function launch({ upstream, dataHome, openerBin }) {
   const out = { stdout: '', stderr: '' };
   child.stdout.on('data', (d) => { out.stdout += d; });
   child.stderr.on('data', (d) => { out.stderr += d; });
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+  running.add(child);
+  const exited = new Promise((resolve) => child.on('exit', (code) => { running.delete(child); resolve(code); }));
   return { child, out, exited };
 }
 
 const windowId = () => waitFor('the main window', () => {
-  try { return execFileSync('xdotool', ['search', '--name', '^Tavrin$'], { encoding: 'utf8' }).trim().split('\n')[0]; }
+  try { return execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Tavrin$'], { encoding: 'utf8' }).trim().split('\n')[0]; }
   catch { return ''; }
 });
 
@@ -159,8 +165,11 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
 });
 
 test('with the proxy port taken the window still opens after the listen-failure line', async () => {
-  const blocker = createTcpServer();
-  await new Promise((resolve, reject) => blocker.once('error', reject).listen(27777, '127.0.0.1', resolve));
+  // The previous shell may still be releasing the port as it exits.
+  const blocker = await waitFor('the proxy port', () => new Promise((resolve) => {
+    const server = createTcpServer();
+    server.once('error', () => resolve(null)).listen(27777, '127.0.0.1', () => resolve(server));
+  }), 10000);
   const folder = mkdtempSync(join(tmpdir(), 'tvr-shell-'));
   const run = launch({ upstream: '', dataHome: join(folder, 'data'), openerBin: fakeOpener(folder) });
   const id = await windowId();
