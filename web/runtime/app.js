@@ -1,11 +1,8 @@
 // Creates the page runtime for a registry and mounts it.
-import { createApp, h } from 'vue';
+import { createApp, defineAsyncComponent, h } from 'vue';
 import './base.css';
 import { bindRouter } from './active_router.js';
 import AppShell from './components/AppShell.vue';
-import ScrollView from './components/ScrollView.vue';
-import Swiper from './components/Swiper.vue';
-import SwiperItem from './components/SwiperItem.vue';
 import TvrButton from './components/TvrButton.vue';
 import { createRouter } from './router.js';
 import { setChromeHeight } from './system_info.js';
@@ -23,9 +20,10 @@ export function createRuntime({ routes, tabBar = {}, globalStyle = {}, notFound 
   });
 
   const app = createApp({ render: () => h(AppShell, { router, tabBar }) });
-  app.component('tvr-swiper', Swiper);
-  app.component('tvr-swiper-item', SwiperItem);
-  app.component('tvr-scroll-view', ScrollView);
+  // The primitives load with the first screen that uses them, not with the client.
+  app.component('tvr-swiper', defineAsyncComponent(() => import('./components/Swiper.vue')));
+  app.component('tvr-swiper-item', defineAsyncComponent(() => import('./components/SwiperItem.vue')));
+  app.component('tvr-scroll-view', defineAsyncComponent(() => import('./components/ScrollView.vue')));
   app.component('tvr-button', TvrButton);
 
   return {
