@@ -1,8 +1,8 @@
 // Application-wide values that screens read for layout, created once at launch.
 import { getCurrentPages, getWindowInfo, onWindowResize } from '@/runtime';
 
-const DEFAULTS = Object.freeze({ navHeight: 64, navTop: 44, rate: 1, windowHeight: 667, is_high_version: true });
 const FALLBACK_METRICS = Object.freeze({ navHeight: 64, navTop: 44, rate: 1, windowHeight: 667 });
+const DEFAULTS = Object.freeze({ ...FALLBACK_METRICS, is_high_version: true });
 const HEADER_ROW_HEIGHT = 32;
 const DESIGN_WIDTH = 375;
 
