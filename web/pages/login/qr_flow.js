@@ -151,12 +151,10 @@ export function createQrLoginFlow(services, publish) {
   return {
     state,
     loadQrCode,
-    checkResult,
     refreshStatus,
     show,
     hide,
     get polling() { return timer !== null; },
-    get succeeded() { return succeeded; },
   };
 }
 
