@@ -45,7 +45,7 @@ export const urlMap = Object.freeze({
   'app://simulated_examination/index': '/pages/simulated_exam_start/index',
 });
 
-export const BACK_LINK = 'app://back';
+const BACK_LINK = 'app://back';
 const QUESTION_LIST_LINK = 'app://questions/list';
 const EXPLAIN_METHODS = ['simulated_examination_questions', 'desktop_examination_questions'];
 
@@ -92,7 +92,7 @@ function goBack() {
 }
 
 // exam_mode decides first; explanation methods go to review unless the link asks for chapter training.
-export function rewriteQuestionListTarget(target) {
+function rewriteQuestionListTarget(target) {
   const [, query] = splitLink(target);
   const { params } = parseUrl(target);
   const examMode = Number.parseInt(params.exam_mode, 10);
@@ -105,7 +105,7 @@ export function rewriteQuestionListTarget(target) {
   return withQuery(route, query);
 }
 
-export function webPageAddress(target) {
+function webPageAddress(target) {
   const domain = config.root.domain;
   const base = domain.replace(/\/$/, '');
   if (target.startsWith('/touch')) return base + target;
@@ -116,13 +116,13 @@ export function webPageAddress(target) {
   return '';
 }
 
-export function toWebPageRoute(address) {
+function toWebPageRoute(address) {
   const withSid = `${address}${address.includes('?') ? '&' : '?'}sid=${getDeviceSid()}`;
   return `${WEBVIEW_ROUTE}?url=${encodeURIComponent(withSid)}`;
 }
 
 // The route a link opens, or an instruction: back, or login first.
-export function resolveNavigation(link, { requireLogin = 'auto', redirectUrl = '' } = {}) {
+function resolveNavigation(link, { requireLogin = 'auto', redirectUrl = '' } = {}) {
   if (link.startsWith(BACK_LINK)) return { action: 'back' };
   const guarded = requireLogin !== false && requireLogin !== 'off';
   let target = mapAppSchemeToRoute(link);

@@ -8,8 +8,8 @@ import { buildShortPayload, buildApiCommonPayload, buildRequestHeaders } from '.
 import { appendQuery, encodeForm, encodeJson } from './wire';
 
 export const REQUEST_TIMEOUT_MS = 60000;
-export const NETWORK_FAILURE_TEXT = '网络请求失败，请稍后重试';
-export const ERROR_JUMP_DELAY_MS = 100;
+const NETWORK_FAILURE_TEXT = '网络请求失败，请稍后重试';
+const ERROR_JUMP_DELAY_MS = 100;
 const JUMP_CODES = [-99, -100];
 
 const WXCX_HEADERS = Object.freeze({
@@ -19,7 +19,7 @@ const WXCX_HEADERS = Object.freeze({
 });
 const API_HEADERS = Object.freeze({ 'Content-Type': 'application/x-www-form-urlencoded; charset=UTF-8' });
 
-export function networkFailureAnswer(error) {
+function networkFailureAnswer(error) {
   const message = (typeof error?.errMsg === 'string' && error.errMsg)
     || (typeof error?.message === 'string' && error.message)
     || NETWORK_FAILURE_TEXT;
