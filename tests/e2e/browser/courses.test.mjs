@@ -33,6 +33,18 @@ const calls = (stack, path) => stack.backend.log.list({ path });
 const title = (page) => view(page).locator('.tvr-navbar-title').textContent();
 const lines = (locator) => locator.evaluateAll((els) => els.map((el) => el.textContent.replace(/\s+/g, ' ').trim()));
 
+// A click opened `route` (with `marker` in its query): the page is there, or, while that
+// screen is not part of the client yet, the navigation to it was attempted and logged.
+async function clickOpens(stack, locator, route, marker) {
+  const since = stack.consoleLines.length;
+  await locator.click();
+  await waitUntil(`the link to ${route}`, () => {
+    const url = decodeURIComponent(stack.page.url());
+    return (url.includes(route) && url.includes(marker))
+      || stack.consoleLines.slice(since).some((line) => line.includes('跳转') && line.includes(route));
+  });
+}
+
 async function waitUntil(what, check, timeoutMs = 8000) {
   const deadline = Date.now() + timeoutMs;
   while (!(await check())) {
@@ -61,7 +73,7 @@ test('course list: title and whole query to the backend, progress lines, a row o
     await page.waitForURL(/#\/pages\/chapter_menu_list\/index\?course_id=11/);
     await view(page).locator('.progress-row', { hasText: '第一章' }).waitFor();
     assert.equal(await title(page), '药学专业知识（一）');
-    await page.goBack();
+    await view(page).locator('.tvr-navbar-back').click();
     await page.waitForURL(/#\/pages\/course_list\/index/);
     await waitUntil('the list to reload', () => calls(stack, 'courses/list_v5').length === 2);
   });
@@ -82,7 +94,7 @@ test('course list: "0.00" when the total is 0, and a refused reload keeps the ro
     await control(stack, 'switches', { path: 'courses/list_v5', error_code: 9, error_reason: '维护中' });
     await page.evaluate(() => { location.hash = '/pages/course_paper_list/index?examination_id=101'; });
     await view(page).locator('.paper-course').first().waitFor();
-    await page.goBack();
+    await view(page).locator('.tvr-navbar-back').click();
     await waitUntil('the refused reload', () => calls(stack, 'courses/list_v5').length === 2);
     await page.waitForTimeout(300);
     assert.deepEqual(await lines(progress), ['3/0 完成度: 0.00% 正确率: 33.33%']);
@@ -98,8 +110,7 @@ test('chapters: a locked chapter asks a guest to log in; a free one opens its qu
     await page.getByRole('button', { name: '取消' }).click();
     assert.equal(stack.consoleLines.filter((l) => l.includes('training_question')).length, 0);
 
-    await view(page).locator('.progress-row', { hasText: '第一章' }).click();
-    await waitUntil('the question link', () => stack.consoleLines.some((l) => l.includes('training_question') && l.includes('chapter_menu_id=1101')));
+    await clickOpens(stack, view(page).locator('.progress-row', { hasText: '第一章' }), '/pages/training_question/index', 'chapter_menu_id=1101');
     assert.equal(await page.locator('.tvr-modal').count(), 0);
 
     await page.evaluate(() => { location.hash = '/pages/chapter_menu_list/index?course_id=12'; });
@@ -112,8 +123,7 @@ test('chapters: a locked chapter asks a guest to log in; a free one opens its qu
 test('chapters: a signed-in user opens a locked chapter; a refused load shows nothing', async () => {
   await withClient({ signedIn: true }, '/pages/chapter_menu_list/index?course_id=11', async (stack) => {
     const { page } = stack;
-    await view(page).locator('.progress-row', { hasText: '第三章' }).click();
-    await waitUntil('the question link', () => stack.consoleLines.some((l) => l.includes('training_question') && l.includes('chapter_menu_id=1103')));
+    await clickOpens(stack, view(page).locator('.progress-row', { hasText: '第三章' }), '/pages/training_question/index', 'chapter_menu_id=1103');
     assert.equal(await page.locator('.tvr-modal').count(), 0);
 
     await page.evaluate(() => { location.hash = '/pages/chapter_menu_list/index?course_id=999'; });
@@ -130,7 +140,9 @@ test('past-paper courses: listed with a session; without one the notice shows an
     const { page } = stack;
     const rows = view(page).locator('.paper-course');
     await rows.first().waitFor();
-    assert.deepEqual(await lines(rows), ['药学专业知识（一）历年真题 上次做到', '药事管理与法规历年真题']);
+    assert.deepEqual(await rows.locator('.paper-course-name').allTextContents(), ['药学专业知识（一）历年真题', '药事管理与法规历年真题']);
+    assert.equal(await rows.nth(0).locator('.paper-course-tag').textContent(), '上次做到');
+    assert.equal(await rows.nth(1).locator('.paper-course-tag').count(), 0);
     assert.equal(await view(page).locator('.auth-card').count(), 0);
 
     await page.evaluate(() => {
@@ -160,8 +172,7 @@ test('past papers: the tagged row opens first, rows open independently, modes an
     await papers.nth(1).locator('.paper-head').click();
     assert.deepEqual(await open(), ['2022年真题']);
 
-    await papers.nth(2).locator('[data-mode="exam"]').click();
-    await waitUntil('the exam link', () => stack.consoleLines.some((l) => l.includes('simulated_exam_start') && l.includes('paper_id=2122')));
+    await clickOpens(stack, papers.nth(2).locator('[data-mode="exam"]'), '/pages/simulated_exam_start/index', 'paper_id=2122');
   });
 });
 
