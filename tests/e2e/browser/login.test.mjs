@@ -35,7 +35,7 @@ async function control(stack, action, body) {
   return answer.json();
 }
 
-test('a first start asks for consent and requests no QR code until "同意并继续" activates the device', async () => {
+test('a first start asks for consent and requests no QR code until "同意并继续" (focused, so Enter works) activates the device', async () => {
   await withStack({}, async (stack) => {
     const { page } = stack;
     await page.getByText('同意并继续').waitFor();
@@ -44,7 +44,8 @@ test('a first start asks for consent and requests no QR code until "同意并继
     assert.equal(calls(stack, 'home_uni/scan_login_qrcode').length, 0);
     const activationsBefore = calls(stack, 'devices/active').length;
 
-    await page.getByText('同意并继续').click();
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent), '同意并继续');
+    await page.keyboard.press('Enter');
     const qr = page.locator('img.qr-image');
     await qr.waitFor();
     assert.match(await qr.getAttribute('src'), /\/qrcode\/[0-9a-f]+\.png$/);
