@@ -95,3 +95,11 @@ export function examMenuLink(menu) {
   if (menu.url) return menu.url;
   return menu.course_id ? `app://courses/detail?course_id=${menu.course_id}` : '';
 }
+
+// What a home answer leads to: show it, leave for the exam choice (its own link, else the
+// category screen), or stay with what is shown and say why.
+export function homeLoadOutcome(answer, examId) {
+  if (isSuccess(answer)) return { action: 'show' };
+  if (needsExamChoice(answer)) return { action: 'leave', url: String(answer?.error_url ?? '') };
+  return { action: 'stay', askForExam: !(examId > 0), reason: String(answer?.error_reason ?? '') };
+}

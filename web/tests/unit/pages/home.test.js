@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
-  readExamId, readExamName, readBanners, needsExamChoice, buildQuickEntries, normaliseExamMenus, examMenuLink, BUILT_IN_ENTRIES,
+  readExamId, readExamName, readBanners, needsExamChoice, buildQuickEntries, normaliseExamMenus, examMenuLink, homeLoadOutcome,
+  BUILT_IN_ENTRIES,
 } from '../../../pages/home/home_model';
 import { readUpdateNotice, checkUpdateParams, DEFAULT_UPDATE_CONTENT } from '../../../pages/home/update_notice';
 
@@ -41,6 +42,17 @@ describe('answers that need an exam choice', () => {
     [{ error_code: 3, error_reason: '失败' }, false],
     [{ error_code: -500 }, false],
   ])('%j → %s', (answer, expected) => expect(needsExamChoice(answer)).toBe(expected));
+});
+
+describe('what a home answer leads to', () => {
+  it.each([
+    [{ error_code: 0 }, 5, { action: 'show' }],
+    [{}, 0, { action: 'show' }],
+    [{ error_code: -100, error_url: 'app://users/login' }, 5, { action: 'leave', url: 'app://users/login' }],
+    [{ error_code: 1, need_auth: 1 }, 5, { action: 'leave', url: '' }],
+    [{ error_code: -500, error_reason: 'request:fail timeout' }, 0, { action: 'stay', askForExam: true, reason: 'request:fail timeout' }],
+    [{ error_code: 7 }, 3, { action: 'stay', askForExam: false, reason: '' }],
+  ])('%j with exam %s → %j', (answer, examId, outcome) => expect(homeLoadOutcome(answer, examId)).toEqual(outcome));
 });
 
 describe('quick entries', () => {
