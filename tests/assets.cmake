@@ -21,22 +21,18 @@ gtest_discover_tests(tvr_assets_web_store_tests TEST_PREFIX assets.web_store.)
 # A store generated, assembled and linked exactly like the real one, from a
 # fixture tree with awkward file names.
 set(TVR_FIXTURE_ROOT ${CMAKE_CURRENT_BINARY_DIR}/asset_fixture/web)
-set(TVR_FIXTURE_OUT ${CMAKE_CURRENT_BINARY_DIR}/asset_fixture/generated)
+set(TVR_FIXTURE_STAMP ${CMAKE_CURRENT_BINARY_DIR}/asset_fixture/tree.stamp)
 add_custom_command(
-  OUTPUT ${TVR_FIXTURE_OUT}/fixture.br ${TVR_FIXTURE_OUT}/asset_index.cpp ${TVR_FIXTURE_OUT}/asset_blob.S
+  OUTPUT ${TVR_FIXTURE_STAMP}
   COMMAND ${CMAKE_COMMAND} -DROOT=${TVR_FIXTURE_ROOT} -P ${TVR_ASSET_TESTS}/make_fixture_tree.cmake
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TVR_FIXTURE_OUT}
-  COMMAND tvr_embed_assets ${TVR_FIXTURE_ROOT} ${TVR_FIXTURE_OUT}/fixture.br
-          ${TVR_FIXTURE_OUT}/asset_index.cpp ${TVR_FIXTURE_OUT}/asset_blob.S
-  DEPENDS tvr_embed_assets ${TVR_ASSET_TESTS}/make_fixture_tree.cmake
-  COMMENT "Packing the asset fixture tree"
+  COMMAND ${CMAKE_COMMAND} -E touch ${TVR_FIXTURE_STAMP}
+  DEPENDS ${TVR_ASSET_TESTS}/make_fixture_tree.cmake
+  COMMENT "Writing the asset fixture tree"
   VERBATIM)
-set_source_files_properties(${TVR_FIXTURE_OUT}/asset_blob.S PROPERTIES OBJECT_DEPENDS ${TVR_FIXTURE_OUT}/fixture.br)
-add_executable(tvr_assets_fixture_store_tests
-  ${TVR_ASSET_TESTS}/store_contents_test.cpp ${TVR_ASSETS_SRC}/embedded_assets.cpp
-  ${TVR_FIXTURE_OUT}/asset_index.cpp ${TVR_FIXTURE_OUT}/asset_blob.S)
+tvr_add_asset_store(tvr_assets_fixture_store ${TVR_FIXTURE_ROOT} DEPENDS ${TVR_FIXTURE_STAMP})
+add_executable(tvr_assets_fixture_store_tests ${TVR_ASSET_TESTS}/store_contents_test.cpp)
 target_compile_definitions(tvr_assets_fixture_store_tests PRIVATE TVR_STORE_SOURCE_DIR="${TVR_FIXTURE_ROOT}")
-target_link_libraries(tvr_assets_fixture_store_tests PRIVATE tvr_asset_table tvr_asset_mapping GTest::gtest_main)
+target_link_libraries(tvr_assets_fixture_store_tests PRIVATE tvr_assets_fixture_store GTest::gtest_main)
 gtest_discover_tests(tvr_assets_fixture_store_tests TEST_PREFIX assets.fixture_store.)
 
 # libFuzzer needs clang, while the build's compiler is g++: the fuzzer is built

@@ -6,20 +6,10 @@ target_link_libraries(tvr-proxy-e2e PRIVATE tvr_proxy)
 
 # The real shell with a probe page in place of the web client: same sources, own asset store.
 set(TVR_PROBE_PAGE ${TVR_E2E_DIR}/shell_page)
-set(TVR_PROBE_OUT ${CMAKE_CURRENT_BINARY_DIR}/shell_probe)
 file(GLOB_RECURSE TVR_PROBE_FILES CONFIGURE_DEPENDS ${TVR_PROBE_PAGE}/*)
-add_custom_command(
-  OUTPUT ${TVR_PROBE_OUT}/probe.br ${TVR_PROBE_OUT}/asset_index.cpp ${TVR_PROBE_OUT}/asset_blob.S
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TVR_PROBE_OUT}
-  COMMAND tvr_embed_assets ${TVR_PROBE_PAGE} ${TVR_PROBE_OUT}/probe.br
-          ${TVR_PROBE_OUT}/asset_index.cpp ${TVR_PROBE_OUT}/asset_blob.S
-  DEPENDS tvr_embed_assets ${TVR_PROBE_FILES}
-  COMMENT "Packing the shell probe page"
-  VERBATIM)
-set_source_files_properties(${TVR_PROBE_OUT}/asset_blob.S PROPERTIES OBJECT_DEPENDS ${TVR_PROBE_OUT}/probe.br)
-add_executable(tvr-desktop-probe ${CMAKE_SOURCE_DIR}/src/main.cpp ${CMAKE_SOURCE_DIR}/src/assets/embedded_assets.cpp
-  ${TVR_PROBE_OUT}/asset_index.cpp ${TVR_PROBE_OUT}/asset_blob.S)
-target_link_libraries(tvr-desktop-probe PRIVATE tvr_shell tvr_asset_table tvr_asset_mapping tvr_proxy Threads::Threads)
+tvr_add_asset_store(tvr_probe_store ${TVR_PROBE_PAGE} DEPENDS ${TVR_PROBE_FILES})
+add_executable(tvr-desktop-probe ${CMAKE_SOURCE_DIR}/src/main.cpp)
+target_link_libraries(tvr-desktop-probe PRIVATE tvr_shell tvr_probe_store tvr_proxy Threads::Threads)
 
 # Both bind the proxy's fixed port, so they never run side by side.
 add_test(NAME e2e_shell
