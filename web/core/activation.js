@@ -6,7 +6,6 @@ import { decodeBody, isContainer } from './body_decoder';
 import { clearDeviceSid, getDeviceSid, setDeviceSid, setProtocolAccepted } from './device';
 import { buildApiCommonPayload, buildRequestHeaders } from './payload';
 import { REQUEST_TIMEOUT_MS } from './request';
-import { encodeForm } from './wire';
 
 export const MAX_ACTIVATION_ATTEMPTS = 3;
 export const ACTIVATION_RETRY_STEP_MS = 1200;
@@ -36,7 +35,7 @@ async function sendAttempt() {
       url: `${config.root.api_path}devices/active`,
       method: 'POST',
       header: buildRequestHeaders({ 'content-type': 'application/x-www-form-urlencoded' }),
-      data: encodeForm(buildApiCommonPayload()),
+      data: buildApiCommonPayload(),
       timeout: REQUEST_TIMEOUT_MS,
     });
     return res?.data;

@@ -1,11 +1,11 @@
 // The four request kinds. Calls never reject: no HTTP answer resolves with an error_code -500 envelope.
+// The transport encodes the payload: GET kinds in the query, JSON or form bodies by content type.
 import { request as transport, hideLoading } from '@/runtime';
 import config from './config';
 import { decodeBody, isContainer } from './body_decoder';
 import { setDeviceSid } from './device';
 import { navigateByUrl } from './navigation';
 import { buildShortPayload, buildApiCommonPayload, buildRequestHeaders } from './payload';
-import { appendQuery, encodeForm, encodeJson } from './wire';
 
 export const REQUEST_TIMEOUT_MS = 60000;
 const NETWORK_FAILURE_TEXT = '网络请求失败，请稍后重试';
@@ -74,43 +74,18 @@ export function wrapRequest(operation) {
 
 const send = wrapRequest(transport);
 
-export function getRequest(path, params = {}) {
-  return send({
-    url: appendQuery(config.root.path + path, buildShortPayload(params)),
-    method: 'GET',
-    header: buildRequestHeaders(WXCX_HEADERS),
-    timeout: REQUEST_TIMEOUT_MS,
-  });
-}
+const kind = (base, method, headers, buildPayload) => (path, params = {}) => send({
+  url: config.root[base] + path,
+  method,
+  header: buildRequestHeaders(headers),
+  data: buildPayload(params),
+  timeout: REQUEST_TIMEOUT_MS,
+});
 
-export function postRequest(path, params = {}) {
-  return send({
-    url: config.root.path + path,
-    method: 'POST',
-    header: buildRequestHeaders(WXCX_HEADERS),
-    data: encodeJson(buildShortPayload(params)),
-    timeout: REQUEST_TIMEOUT_MS,
-  });
-}
-
-export function postApiRequest(path, params = {}) {
-  return send({
-    url: config.root.api_path + path,
-    method: 'POST',
-    header: buildRequestHeaders(API_HEADERS),
-    data: encodeForm(buildApiCommonPayload(params)),
-    timeout: REQUEST_TIMEOUT_MS,
-  });
-}
-
-export function getApiRequest(path, params = {}) {
-  return send({
-    url: appendQuery(config.root.api_path + path, buildApiCommonPayload(params)),
-    method: 'GET',
-    header: buildRequestHeaders(API_HEADERS),
-    timeout: REQUEST_TIMEOUT_MS,
-  });
-}
+export const getRequest = kind('path', 'GET', WXCX_HEADERS, buildShortPayload);
+export const postRequest = kind('path', 'POST', WXCX_HEADERS, buildShortPayload);
+export const postApiRequest = kind('api_path', 'POST', API_HEADERS, buildApiCommonPayload);
+export const getApiRequest = kind('api_path', 'GET', API_HEADERS, buildApiCommonPayload);
 
 const request = { getRequest, postRequest, postApiRequest, getApiRequest };
 

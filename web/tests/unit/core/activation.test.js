@@ -43,10 +43,7 @@ describe('when activation is needed', () => {
     const [opts] = runtime.request.mock.calls[0];
     expect(opts.url.endsWith('api/devices/active')).toBe(true);
     expect(opts).toMatchObject({ method: 'POST', header: { 'content-type': 'application/x-www-form-urlencoded', Country: '4' } });
-    const form = new URLSearchParams(opts.data);
-    expect(form.get('sid')).toBe('d1');
-    expect(form.get('dno')).toMatch(/^[0-9a-f]{34}$/);
-    expect(form.get('code')).toBe('tavro');
+    expect(opts.data).toMatchObject({ sid: 'd1', code: 'tavro', dno: expect.stringMatching(/^[0-9a-f]{34}$/) });
     expect(device.getDeviceSid()).toBe('d2');
   });
 
@@ -171,7 +168,7 @@ describe('the forced re-activation', () => {
     runtime.transportAnswers(answer(reinstall), answer({ error_code: 0, sid: 'd-new' }));
     await expect(activation.tryActivateDevice({ forceRefresh: true })).resolves.toBe(true);
     expect(runtime.request).toHaveBeenCalledTimes(2);
-    expect(new URLSearchParams(runtime.request.mock.calls[1][0].data).has('sid')).toBe(false);
+    expect(runtime.request.mock.calls[1][0].data).not.toHaveProperty('sid');
     expect(device.getDeviceSid()).toBe('d-new');
 
     runtime.transportAnswers(answer(reinstall));

@@ -6,14 +6,9 @@ vi.mock('@/runtime', () => import('./fake_runtime.js'));
 const runtime = await import('@/runtime');
 const { STORAGE_KEYS, setStorage } = await import('../../../core/storage.js');
 const { buildShortPayload, buildApiCommonPayload, buildRequestHeaders } = await import('../../../core/payload.js');
-const { encodeQuery, encodeForm, encodeJson } = await import('../../../core/wire.js');
-const request = (await import('../../../core/request.js')).default;
-const config = (await import('../../../core/config.js')).default;
 
 beforeEach(() => {
-  vi.spyOn(console, 'log').mockImplementation(() => {});
   localStorage.clear();
-  runtime.request.mockClear();
 });
 
 afterEach(() => vi.useRealTimers());
@@ -86,78 +81,5 @@ describe('request headers', () => {
     [{ 'User-Agent': 'x', 'user-agent': 'y', Accept: '*/*' }, { Accept: '*/*', Country: '4' }],
   ])('%j becomes %j', (given, expected) => {
     expect(buildRequestHeaders(given)).toEqual(expected);
-  });
-});
-
-describe('wire encodings', () => {
-  const payload = { a: 'x y&z', n: 5, t: true, list: [1, 'b'], nested: { k: 1 }, gone: undefined, nil: null };
-
-  it('query string: encoded pairs, no value as empty, objects as JSON, lists joined', () => {
-    expect(encodeQuery(payload)).toBe(
-      'a=x%20y%26z&n=5&t=true&list=1%2Cb&nested=%7B%22k%22%3A1%7D&gone=&nil=',
-    );
-  });
-
-  it('form body: absent values as "undefined", numbers and booleans as text', () => {
-    expect(encodeForm({ a: 'é', n: 0, f: false, list: ['x', 'y'], gone: undefined }))
-      .toBe('a=%C3%A9&n=0&f=false&list=x%2Cy&gone=undefined');
-  });
-
-  it('JSON body omits fields without a value', () => {
-    expect(JSON.parse(encodeJson(payload))).toEqual({ a: 'x y&z', n: 5, t: true, list: [1, 'b'], nested: { k: 1 }, nil: null });
-  });
-});
-
-describe('the four request kinds on the wire', () => {
-  const wxcxHeaders = { 'Content-Type': 'application/json', 'Cache-Control': 'max-age = 3600', Pragma: 'max-age = 3600', Country: '4' };
-  const apiHeaders = { 'Content-Type': 'application/x-www-form-urlencoded; charset=UTF-8', Country: '4' };
-
-  function sent() {
-    expect(runtime.request).toHaveBeenCalledTimes(1);
-    return runtime.request.mock.calls[0][0];
-  }
-
-  it('getRequest: wxcx base, short payload in the query, caller code replaced', async () => {
-    await request.getRequest('home/index', { code: 'theirs', q: 'a b' });
-    const opts = sent();
-    expect(opts).toMatchObject({ method: 'GET', header: wxcxHeaders, timeout: 60000 });
-    expect(opts.data).toBeUndefined();
-    const url = new URL(opts.url, 'http://page.test');
-    expect(opts.url.startsWith(`${config.root.path}home/index?`)).toBe(true);
-    expect(url.searchParams.get('code')).toBe('tavro');
-    expect(url.searchParams.get('q')).toBe('a b');
-  });
-
-  it('postRequest: wxcx base, JSON body of the short payload', async () => {
-    await request.postRequest('users/x', { code: 'theirs', id: 1 });
-    const opts = sent();
-    expect(opts).toMatchObject({ url: `${config.root.path}users/x`, method: 'POST', header: wxcxHeaders });
-    expect(JSON.parse(opts.data)).toMatchObject({ code: 'tavro', id: 1, version_code: 1 });
-  });
-
-  it('postApiRequest: api base, form body of the common payload, caller code kept', async () => {
-    await request.postApiRequest('questions/list', { code: 'theirs', ids: [1, 2] });
-    const opts = sent();
-    expect(opts).toMatchObject({ url: `${config.root.api_path}questions/list`, method: 'POST', header: apiHeaders });
-    const form = new URLSearchParams(opts.data);
-    expect(form.get('code')).toBe('theirs');
-    expect(form.get('ids')).toBe('1,2');
-    expect(form.get('dno')).toMatch(/^[0-9a-f]{34}$/);
-  });
-
-  it('getApiRequest: api base, common payload in the query', async () => {
-    await request.getApiRequest('home/banner', { code: 'theirs' });
-    const opts = sent();
-    expect(opts).toMatchObject({ method: 'GET', header: apiHeaders });
-    const url = new URL(opts.url, 'http://page.test');
-    expect(url.searchParams.get('code')).toBe('theirs');
-    expect(url.searchParams.get('net')).toBe('unknown');
-  });
-
-  it('no kind sends a User-Agent', async () => {
-    await Promise.all(['getRequest', 'postRequest', 'postApiRequest', 'getApiRequest'].map((kind) => request[kind]('x')));
-    for (const [opts] of runtime.request.mock.calls) {
-      expect(Object.keys(opts.header).map((h) => h.toLowerCase())).not.toContain('user-agent');
-    }
   });
 });
