@@ -84,8 +84,7 @@ test('confirming the scan logs in and lands on home with the exam, banners and q
     assert.match(sid, /^\d*s/, 'a signed-in session id is stored');
     const [result] = calls(stack, 'home_uni/scan_login_result').slice(-1);
     assert.ok(result.payload.scan_key, 'polls carry the scan key');
-    await page.locator('.subject-name').filter({ hasText: /\S/ }).waitFor();
-    assert.equal(await page.locator('.subject-name').textContent(), '执业药师（西药）');
+    await page.locator('.subject-name').filter({ hasText: '执业药师（西药）' }).waitFor();
     await page.locator('.banner-image').first().waitFor();
     assert.equal(await page.locator('.banner-strip .banner-image').count(), 3);
     await page.getByText('第一章 药物与药学专业知识').waitFor();
