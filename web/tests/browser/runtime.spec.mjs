@@ -199,7 +199,8 @@ export default function register(suite) {
       await page.locator('.tvr-modal').waitFor({ state: 'detached' });
 
       await ask({ title: '备注', editable: true, placeholderText: '请输入' });
-      await page.fill('.tvr-modal-input', '第二章');
+      await page.waitForFunction(() => document.activeElement?.classList.contains('tvr-modal-input'));
+      await page.keyboard.type('第二章');
       await page.keyboard.press('Enter');
       assert.deepEqual(await answer(), { confirm: true, cancel: false, content: '第二章', errMsg: 'showModal:ok' });
     }));
