@@ -3,27 +3,18 @@
 // Run under xvfb-run with SHELL_E2E_BINARY (a shell whose asset store holds shell_page/).
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, readFileSync, chmodSync, existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createServer as createTcpServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { waitFor, sleep, launchShell, findWindow, windowGeometry, quitShell } from './shell_driver.mjs';
 
 const binary = process.env.SHELL_E2E_BINARY;
 const responseKey = process.env.SHELL_E2E_KEY;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function waitFor(what, check, timeoutMs = 30000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
-
+const launch = ({ upstream, dataHome, openerBin }) =>
+  launchShell(binary, { target: upstream, dataHome, env: { PATH: `${openerBin}:${process.env.PATH}` } });
 // Records what reaches it through the proxy; serves the foreign frame and a request that never ends.
 async function startUpstream() {
   const reports = [];
@@ -62,43 +53,10 @@ function fakeOpener(folder) {
   return bin;
 }
 
-const running = new Set();
-after(() => { for (const child of running) child.kill('SIGKILL'); });
-
-function launch({ upstream, dataHome, openerBin }) {
-  const child = spawn(binary, [], {
-    env: { ...process.env, TVR_PROXY_TARGET: upstream, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, 'cache'),
-      PATH: `${openerBin}:${process.env.PATH}` },
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  const out = { stdout: '', stderr: '' };
-  child.stdout.on('data', (d) => { out.stdout += d; });
-  child.stderr.on('data', (d) => { out.stderr += d; });
-  running.add(child);
-  const exited = new Promise((resolve) => child.on('exit', (code) => { running.delete(child); resolve(code); }));
-  return { child, out, exited };
-}
-
-const windowId = () => waitFor('the main window', () => {
-  try { return execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Tavrin$'], { encoding: 'utf8' }).trim().split('\n')[0]; }
-  catch { return ''; }
-});
-
-function geometry(id) {
-  const info = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
-  return { width: Number(/Width: (\d+)/.exec(info)[1]), height: Number(/Height: (\d+)/.exec(info)[1]) };
-}
-
 function sizeHints(id) {
   const hints = execFileSync('xprop', ['-id', id, 'WM_NORMAL_HINTS'], { encoding: 'utf8' });
   const pair = (label) => /(\d+) by (\d+)/.exec(hints.split('\n').find((l) => l.includes(label))).slice(1).map(Number);
   return { min: pair('minimum size'), max: pair('maximum size') };
-}
-
-async function quit(id, run) {
-  execFileSync('xdotool', ['windowfocus', '--sync', id]);
-  execFileSync('xdotool', ['key', '--window', id, 'ctrl+q']);
-  return run.exited;
 }
 
 test('the shell serves its page, answers commands for it alone, proxies, persists and exits cleanly', async () => {
@@ -109,7 +67,7 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
   const dataHome = join(folder, 'data');
 
   const first = launch({ upstream: upstream.base, dataHome, openerBin });
-  const id = await windowId();
+  const id = await findWindow();
   const { report } = await waitFor('the first report', () => upstream.reports[0]);
 
   assert.equal(first.out.stderr.split('\n')[0], `desktop proxy target: ${upstream.base}`);
@@ -139,7 +97,7 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
   });
   assert.deepEqual(zombies, [], 'the opener leaves no zombie behind');
 
-  const initial = geometry(id);
+  const initial = windowGeometry(id);
   const hints = sizeHints(id);
   const menuHeight = initial.height - 900;
   assert.equal(initial.width, 964);
@@ -147,20 +105,20 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
   assert.deepEqual(hints.min, [492, 825 + menuHeight]);
   assert.deepEqual(hints.max, [964, 1124 + menuHeight]);
   execFileSync('xdotool', ['windowsize', '--sync', id, '2000', '2000']);
-  assert.deepEqual(geometry(id), { width: 964, height: 1124 + menuHeight });
+  assert.deepEqual(windowGeometry(id), { width: 964, height: 1124 + menuHeight });
   execFileSync('xdotool', ['windowsize', id, '100', '100']);
-  await waitFor('the minimum size', () => geometry(id).width === 492);
-  assert.deepEqual(geometry(id), { width: 492, height: 825 + menuHeight });
+  await waitFor('the minimum size', () => windowGeometry(id).width === 492);
+  assert.deepEqual(windowGeometry(id), { width: 492, height: 825 + menuHeight });
 
-  assert.equal(await quit(id, first), 0, 'quitting ends with status 0 while a backend call still hangs');
+  assert.equal(await quitShell(id, first), 0, 'quitting ends with status 0 while a backend call still hangs');
   assert.equal(first.out.stdout, '', 'nothing on standard output');
 
   // Same data folder: local storage written by the first run is read back.
   const second = launch({ upstream: upstream.base, dataHome, openerBin });
-  const secondId = await windowId();
+  const secondId = await findWindow();
   const { report: again } = await waitFor('the second report', () => upstream.reports[1]);
   assert.equal(again.storedBefore, '1');
-  assert.equal(await quit(secondId, second), 0);
+  assert.equal(await quitShell(secondId, second), 0);
   upstream.close();
 });
 
@@ -172,11 +130,11 @@ test('with the proxy port taken the window still opens after the listen-failure 
   }), 10000);
   const folder = mkdtempSync(join(tmpdir(), 'tvr-shell-'));
   const run = launch({ upstream: '', dataHome: join(folder, 'data'), openerBin: fakeOpener(folder) });
-  const id = await windowId();
+  const id = await findWindow();
   await waitFor('the listen-failure line', () => run.out.stderr.includes('desktop proxy listen failed: '));
   const lines = run.out.stderr.split('\n');
   assert.equal(lines[0], 'desktop proxy target: ', 'an empty target is printed as set');
   assert.match(lines[1], /^desktop proxy listen failed: /);
-  assert.equal(await quit(id, run), 0);
+  assert.equal(await quitShell(id, run), 0);
   blocker.close();
 });
