@@ -57,30 +57,38 @@ async function handleAnswer(res) {
 // Wraps a callback-style runtime operation into an always-resolving promise with decoding and post-processing.
 export function wrapRequest(operation) {
   return (options = {}) => new Promise((resolve) => {
-    const settle = (answer) => resolve(answer);
     try {
       const task = operation({
         ...options,
-        success: (res) => { handleAnswer(res).then(settle); },
-        fail: (error) => settle(networkFailureAnswer(error)),
+        success: (res) => { handleAnswer(res).then(resolve); },
+        fail: (error) => resolve(networkFailureAnswer(error)),
       });
       // The runtime also returns a promise of the same outcome; the callbacks already handle it.
       if (task && typeof task.catch === 'function') task.catch(() => {});
     } catch (error) {
-      settle(networkFailureAnswer(error));
+      resolve(networkFailureAnswer(error));
     }
   });
 }
 
 const send = wrapRequest(transport);
 
-const kind = (base, method, headers, buildPayload) => (path, params = {}) => send({
-  url: config.root[base] + path,
-  method,
-  header: buildRequestHeaders(headers),
-  data: buildPayload(params),
-  timeout: REQUEST_TIMEOUT_MS,
-});
+// Building the payload reads storage; even a failing store must not make a call throw.
+const kind = (base, method, headers, buildPayload) => (path, params = {}) => {
+  let options;
+  try {
+    options = {
+      url: config.root[base] + path,
+      method,
+      header: buildRequestHeaders(headers),
+      data: buildPayload(params),
+      timeout: REQUEST_TIMEOUT_MS,
+    };
+  } catch (error) {
+    return Promise.resolve(networkFailureAnswer(error));
+  }
+  return send(options);
+};
 
 export const getRequest = kind('path', 'GET', WXCX_HEADERS, buildShortPayload);
 export const postRequest = kind('path', 'POST', WXCX_HEADERS, buildShortPayload);

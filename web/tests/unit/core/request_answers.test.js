@@ -137,6 +137,13 @@ describe('calls never reject', () => {
     expect(res).toEqual({ data: { error_code: -500, error_reason: reason }, errMsg: reason, raw: failure });
   });
 
+  it('a store that cannot keep the new device number still lets the call resolve', async () => {
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => { throw new Error('quota exceeded'); });
+    const res = await request.postApiRequest('x');
+    expect(res.data).toEqual({ error_code: -500, error_reason: 'setStorageSync:fail quota exceeded' });
+    expect(runtime.request).not.toHaveBeenCalled();
+  });
+
   it('a transport that throws outright still resolves', async () => {
     runtime.request.mockImplementationOnce(() => { throw new Error('boom'); });
     expect((await request.getRequest('x')).data.error_code).toBe(-500);
