@@ -20,6 +20,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  vi.useRealTimers();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
@@ -72,5 +73,24 @@ describe('the four request kinds on the wire', () => {
       expect(headers.Country).toBe('4');
       expect(Object.keys(headers).map((h) => h.toLowerCase())).not.toContain('user-agent');
     }
+  });
+});
+
+describe('a backend that never answers', () => {
+  it('resolves after 60 seconds with error_code -500 and "request:fail timeout"', async () => {
+    vi.useFakeTimers();
+    fetch.mockImplementation((url, init) => new Promise((_, reject) => {
+      init.signal.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
+    }));
+    const pending = request.postApiRequest('questions/list');
+    let settled = false;
+    pending.then(() => { settled = true; });
+    await vi.advanceTimersByTimeAsync(59999);
+    expect(settled).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    await expect(pending).resolves.toMatchObject({
+      data: { error_code: -500, error_reason: 'request:fail timeout' },
+      errMsg: 'request:fail timeout',
+    });
   });
 });
