@@ -22,3 +22,9 @@ add_test(NAME e2e_browser
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(e2e_browser PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 1200
   ENVIRONMENT "TVR_PROXY_E2E_BINARY=$<TARGET_FILE:tvr-proxy-e2e>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY}")
+
+# The product shell with the real client against the substitute backend; screenshots kept.
+add_test(NAME e2e_client_shell
+  COMMAND xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/client_shell.test.mjs)
+set_tests_properties(e2e_client_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 300
+  ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")

@@ -1,0 +1,72 @@
+// The product as a user meets it: the real shell with the embedded client, through its own
+// proxy, against the substitute backend. First start: consent popup, accepted from the
+// keyboard, QR login confirmed by the backend, home. Second start with the same data
+// folder: signed in, straight to home. Screenshots are kept under TVR_ARTIFACTS.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { startBackend } from '../../devbackend/server.js';
+import { waitFor, sleep, launchShell, findWindow, pressKeys, screenshot, quitShell } from './shell_driver.mjs';
+
+const binary = process.env.CLIENT_E2E_BINARY;
+const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
+const calls = (backend, endpoint, since = 0) => backend.log.list({ path: endpoint }).filter((entry) => entry.seq > since);
+const lastSeq = (backend) => Math.max(0, ...backend.log.list({}).map((entry) => entry.seq));
+
+// A rendered screen has anti-aliased text and pictures: thousands of colours, not a handful.
+function assertRendered(id, name) {
+  const colours = screenshot(id, join(artifacts, `${name}.png`));
+  assert.ok(colours > 200, `${name}.png shows a rendered screen (${colours} colours)`);
+}
+
+test('first start logs in by QR code and lands on home; the next start is signed in', async () => {
+  const backend = await startBackend({ port: 0, autoConfirmMs: 3000 });
+  after(() => backend.close());
+  const dataHome = mkdtempSync(join(tmpdir(), 'tvr-client-'));
+
+  const first = launchShell(binary, { target: backend.url, dataHome });
+  const id = await findWindow();
+  await waitFor('the start flow', () => calls(backend, 'devices/active').length > 0);
+  await sleep(1500);
+  assertRendered(id, '01-consent');
+  assert.equal(calls(backend, 'home_uni/scan_login_qrcode').length, 0, 'no QR code before consent');
+
+  // The popup's primary button holds the focus, as in any dialog.
+  pressKeys(id, 'Return');
+  await waitFor('the QR code', () => calls(backend, 'home_uni/scan_login_qrcode').length > 0);
+  await sleep(1000);
+  assertRendered(id, '02-qr-login');
+
+  await waitFor('the signed-in home', () => calls(backend, 'home_uni/index').some((entry) => /^\d+s/.test(entry.payload.sid ?? '')), 30000);
+  await sleep(2000);
+  assertRendered(id, '03-home');
+
+  const [activation] = calls(backend, 'devices/active');
+  assert.ok(activation, 'the device was activated');
+  assert.equal(activation.payload.dno.length, 34);
+  assert.equal(activation.headers.country, '4');
+  assert.equal(activation.headers['user-agent']?.includes('Tavrin') ?? false, false);
+  for (const [field, value] of Object.entries({ code: 'tavro', pf: 'mac', an: '4.0', net: 'unknown', is_tablet: '0' }))
+    assert.equal(activation.payload[field], value, `common payload field ${field}`);
+  assert.ok(calls(backend, 'home_uni/scan_login_result').length >= 1, 'the scan result was polled');
+  const signedIn = calls(backend, 'home_uni/index').at(-1);
+  assert.equal(signedIn.headers.country, '4');
+  assert.equal(signedIn.payload.dno, activation.payload.dno);
+  assert.ok(signedIn.encrypted, 'home answers were enciphered, so the client used the key from the shell');
+
+  assert.equal(await quitShell(id, first), 0);
+  assert.equal(first.out.stdout, '');
+  assert.match(first.out.stderr.split('\n')[0], /^desktop proxy target: http:\/\/127\.0\.0\.1:\d+$/);
+
+  const since = lastSeq(backend);
+  const second = launchShell(binary, { target: backend.url, dataHome });
+  const secondId = await findWindow();
+  await waitFor('home on the second start', () => calls(backend, 'home_uni/index', since).length > 0);
+  await sleep(2000);
+  assertRendered(secondId, '04-home-second-start');
+  assert.equal(calls(backend, 'home_uni/scan_login_qrcode', since).length, 0, 'no QR login on the second start');
+  assert.match(calls(backend, 'home_uni/index', since)[0].payload.sid, /^\d+s/);
+  assert.equal(await quitShell(secondId, second), 0);
+});
