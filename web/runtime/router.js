@@ -175,8 +175,8 @@ export function createRouter({ routes, tabBar = {}, globalStyle = {}, notFound }
 
   function start() {
     const url = window.location.hash.replace(/^#/, '') || '/';
-    window.addEventListener('hashchange', () => {
-      const wanted = window.location.hash.replace(/^#/, '') || '/';
+    window.addEventListener('hashchange', (event) => {
+      const wanted = new URL(event.newURL).hash.replace(/^#/, '') || '/';
       if (top.value && wanted !== top.value.url) openAddress(wanted).catch((err) => console.error(err.errMsg || err));
     });
     return openAddress(url, { launch: true });

@@ -112,6 +112,20 @@ describe('page stack', () => {
     expect(window.location.hash).toBe('#/pages/start/index');
   });
 
+  it('an address set later opens like a link; an unknown one replaces the page with the not-found page', async () => {
+    window.location.hash = '#/pages/home/index';
+    await router.start();
+    const arrive = async (hash, path) => {
+      window.location.hash = hash;
+      await vi.waitFor(() => expect(router.top.value.path).toBe(path));
+    };
+    await arrive('#/pages/notes/index?a=1', '/pages/notes/index');
+    await arrive('#/pages/gone/index', '/pages/start/index');
+    expect(paths(router)).toEqual(['/pages/home/index', '/pages/start/index']);
+    await arrive('#/pages/mine/index', '/pages/mine/index');
+    expect(paths(router)).toEqual(['/pages/mine/index']);
+  });
+
   it('"/" opens the launch route with its query', async () => {
     window.location.hash = '#/?fr=abc';
     await router.start();
