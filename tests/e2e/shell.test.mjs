@@ -9,7 +9,7 @@ import { createServer } from 'node:http';
 import { createServer as createTcpServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { waitFor, sleep, launchShell, findWindow, windowGeometry, quitShell } from './shell_driver.mjs';
+import { waitFor, sleep, launchShell, findWindow, windowGeometry, pressKeys, quitShell } from './shell_driver.mjs';
 
 const binary = process.env.SHELL_E2E_BINARY;
 const responseKey = process.env.SHELL_E2E_KEY;
@@ -18,11 +18,15 @@ const launch = ({ upstream, dataHome, openerBin }) =>
 // Records what reaches it through the proxy; serves the foreign frame and a request that never ends.
 async function startUpstream() {
   const reports = [];
+  const keys = [];
   const server = createServer((req, res) => {
     let body = '';
     req.on('data', (chunk) => { body += chunk; });
     req.on('end', () => {
-      if (req.url.startsWith('/api/report')) {
+      if (req.url.startsWith('/api/key')) {
+        keys.push(new URL(req.url, 'http://x').searchParams.get('combo'));
+        res.writeHead(200, { 'Content-Type': 'application/json' }).end('{"error_code":0}');
+      } else if (req.url.startsWith('/api/report')) {
         reports.push({ url: req.url, headers: req.headers, report: JSON.parse(body) });
         res.writeHead(200, { 'Content-Type': 'application/json' }).end('{"error_code":0}');
       } else if (req.url === '/api/frame') {
@@ -41,7 +45,7 @@ async function startUpstream() {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const close = () => { server.closeAllConnections(); server.close(); };
   after(close);
-  return { reports, base: `http://127.0.0.1:${server.address().port}`, close };
+  return { reports, keys, base: `http://127.0.0.1:${server.address().port}`, close };
 }
 
 function fakeOpener(folder) {
@@ -104,11 +108,17 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
   assert.ok(menuHeight >= 0 && menuHeight < 60, `menu bar height ${menuHeight}`);
   assert.deepEqual(hints.min, [492, 825 + menuHeight]);
   assert.deepEqual(hints.max, [964, 1124 + menuHeight]);
-  execFileSync('xdotool', ['windowsize', '--sync', id, '2000', '2000']);
-  assert.deepEqual(windowGeometry(id), { width: 964, height: 1124 + menuHeight });
-  execFileSync('xdotool', ['windowsize', id, '100', '100']);
-  await waitFor('the minimum size', () => windowGeometry(id).width === 492);
-  assert.deepEqual(windowGeometry(id), { width: 492, height: 825 + menuHeight });
+  // Without a window manager the toolkit itself pulls a resized window back within its limits.
+  const settlesAt = async (request, expected) => {
+    execFileSync('xdotool', ['windowsize', id, ...request]);
+    const same = (size) => size.width === expected.width && size.height === expected.height;
+    await waitFor(`the window to settle at ${expected.width}x${expected.height}`, () => same(windowGeometry(id)), 5000);
+  };
+  await settlesAt(['2000', '2000'], { width: 964, height: 1124 + menuHeight });
+  await settlesAt(['100', '100'], { width: 492, height: 825 + menuHeight });
+
+  pressKeys(id, 'ctrl+a');
+  await waitFor('the page to see Ctrl+A', () => upstream.keys.includes('ctrl-a'));
 
   assert.equal(await quitShell(id, first), 0, 'quitting ends with status 0 while a backend call still hangs');
   assert.equal(first.out.stdout, '', 'nothing on standard output');

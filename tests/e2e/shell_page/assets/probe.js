@@ -30,6 +30,11 @@ report.frame = await new Promise((resolve) => {
   document.body.append(frame);
 });
 
+// Page shortcuts must reach the page before the menu's accelerators.
+window.addEventListener('keydown', (event) => {
+  if (event.ctrlKey && event.key === 'a') fetch(`${proxy}/api/key?combo=ctrl-a`).catch(() => {});
+});
+
 // Left hanging on purpose: quitting must not wait for it.
 fetch(`${proxy}/api/hang`).catch(() => {});
 
