@@ -7,8 +7,8 @@ import { clearDeviceSid, getDeviceSid, setDeviceSid, setProtocolAccepted } from 
 import { buildApiCommonPayload, buildRequestHeaders } from './payload';
 import { REQUEST_TIMEOUT_MS } from './request';
 
-export const MAX_ACTIVATION_ATTEMPTS = 3;
-export const ACTIVATION_RETRY_STEP_MS = 1200;
+const MAX_ACTIVATION_ATTEMPTS = 3;
+const ACTIVATION_RETRY_STEP_MS = 1200;
 const RETRYABLE_REASONS = ['unable to resolve host', 'timeout', 'timed out', 'request:fail abort', 'network', 'statuscode:-1'];
 const NOT_READY_REASONS = ['unable to resolve host', 'timed out', 'timeout', 'statuscode:-1'];
 const NOT_READY_MESSAGE = '网络未就绪，请确认模拟器或手机已联网后重试';

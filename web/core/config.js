@@ -2,9 +2,9 @@
 // Inside the desktop shell the two API bases are pointed at the loopback proxy;
 // on a development host they become paths relative to the dev server.
 
-export const APP_SCHEME = 'tvr';
-export const APP_HOST = 'tvr.localhost';
-export const PROXY_ORIGIN = 'http://127.0.0.1:27777';
+const APP_SCHEME = 'tvr';
+const APP_HOST = 'tvr.localhost';
+const PROXY_ORIGIN = 'http://127.0.0.1:27777';
 
 // Backend base: a build setting (exposed to Vite as VITE_TVR_BACKEND_BASE), always ending in "/".
 const BACKEND_BASE = `${(import.meta.env.VITE_TVR_BACKEND_BASE || 'https://api.tavrin.app').replace(/\/+$/, '')}/`;
@@ -33,7 +33,7 @@ export function isDesktopShell(win) {
     || win.__TVR_INTERNALS__ != null;
 }
 
-export function isDevelopmentHost(hostname) {
+function isDevelopmentHost(hostname) {
   return hostname === 'localhost' || hostname === '127.0.0.1' || /^192\.168\.\d+\.\d+$/.test(hostname || '');
 }
 

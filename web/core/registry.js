@@ -54,7 +54,7 @@ export const tabBar = Object.freeze({
   ],
 });
 
-export function screenFileOf(path) {
+function screenFileOf(path) {
   return `..${path}.vue`;
 }
 

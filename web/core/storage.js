@@ -27,7 +27,7 @@ export const STORAGE_KEYS = Object.freeze({
 
 const TYPED_KINDS = new Set(['number', 'boolean', 'object']);
 
-export function encodeStoredValue(value) {
+function encodeStoredValue(value) {
   return typeof value === 'string' ? value : { type: typeof value, data: value };
 }
 
