@@ -74,13 +74,10 @@ export function createRouter({ routes, tabBar = {}, globalStyle = {}, notFound }
     if (window.location.hash !== hash) window.history.replaceState(window.history.state, '', hash);
   }
 
-  function releaseTabs() {
-    tabCache.clear();
-  }
-
   // Checks shared by the opening operations, then the stack change, then waiting
   // for the new page's code.
   async function open(operation, url, { allowTab, requireTab, apply }) {
+    if (typeof url !== 'string' || !url.trim()) throw failResult(operation, 'url is required');
     const { path, query } = splitUrl(url);
     const route = resolve(path);
     if (!route) throw failResult(operation, `page "${path}" is not found`);
@@ -121,7 +118,7 @@ export function createRouter({ routes, tabBar = {}, globalStyle = {}, notFound }
   }
 
   function relaunch(route, query) {
-    releaseTabs();
+    tabCache.clear();
     stack.splice(0, stack.length);
     const entry = createEntry(route, query);
     stack.push(entry);

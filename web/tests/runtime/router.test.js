@@ -38,6 +38,7 @@ describe('router refusals', () => {
     ['navigateTo', '/pages/mine/index', 'navigateTo:fail can not navigateTo a tabbar page'],
     ['redirectTo', '/pages/home/index?x=1', 'redirectTo:fail can not redirectTo a tabbar page'],
     ['switchTab', '/pages/notes/index', 'switchTab:fail can not switch to no-tabBar page'],
+    ['navigateTo', undefined, 'navigateTo:fail url is required'],
   ])('%s %s', async (operation, url, errMsg) => {
     await expect(router[operation](url)).rejects.toMatchObject({ errMsg });
     expect(paths(router)).toEqual(['/pages/home/index']);
