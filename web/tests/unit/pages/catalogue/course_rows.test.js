@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { rowProgress } from '@/pages/course_list/progress';
+import { titleFrom } from '@/pages/course_list/list_screen';
 
 describe('course and chapter row progress', () => {
   it.each([
@@ -9,5 +10,18 @@ describe('course and chapter row progress', () => {
     ['"0.00" for values that are not numbers', { do_num: 1, total_num: 'x', all_num: '2', right_num: 'n/a' }, { count: '1/x', completion: '0.00', accuracy: '0.00' }],
   ])('shows %s', (_label, row, expected) => {
     expect(rowProgress(row)).toEqual(expected);
+  });
+});
+
+describe('list screen titles', () => {
+  it.each([
+    [{ title: '精选课程' }, 'title', '精选课程'],
+    [{ title: '%E7%B2%BE%E9%80%89' }, 'title', '精选'],
+    [{ title: '%E0%A4%A' }, 'title', '%E0%A4%A'],
+    [{ title: '  ' }, 'title', '课程'],
+    [{ title: '真题' }, 'title_name', '课程'],
+    [undefined, 'title', '课程'],
+  ])('query %j read by %s gives %j', (query, name, expected) => {
+    expect(titleFrom(query, name)).toBe(expected);
   });
 });
