@@ -1,5 +1,6 @@
 // What the four list screens share: the title from the query, and one load that hands
 // the whole query to the backend and keeps the answer only when it passes the screen's test.
+import { markRaw } from 'vue';
 import { setNavigationBarTitle } from '@/runtime';
 import { postApiRequest } from '@/core/request';
 import { decodeParam } from '../webview/address';
@@ -26,3 +27,23 @@ export async function fetchList(endpoint, query, accepts) {
 }
 
 export const listOf = (value) => (Array.isArray(value) ? value : []);
+
+export const ROWS_PER_FRAME = 60;
+
+// Puts a long list on screen a slice per frame, so that hundreds of rows never hold the
+// window in one long task. A reload starts with as many rows as were shown, so the reader's
+// scroll position survives it. The rows are replaced whole, never edited, so they stay raw.
+export function showInSlices(vm, key, rows) {
+  cancelAnimationFrame(vm.sliceFrame);
+  let shown = Math.max(0, (vm.data[key]?.length ?? 0) - ROWS_PER_FRAME);
+  const step = () => {
+    shown = Math.min(rows.length, shown + ROWS_PER_FRAME);
+    vm.setData({ [key]: markRaw(rows.slice(0, shown)) });
+    if (shown < rows.length) vm.sliceFrame = requestAnimationFrame(step);
+  };
+  step();
+}
+
+export function stopSlices(vm) {
+  cancelAnimationFrame(vm.sliceFrame);
+}
