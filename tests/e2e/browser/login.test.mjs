@@ -102,9 +102,13 @@ test('an expired key stops the poll until a new code is fetched', async () => {
     await page.locator('img.qr-image').waitFor();
     await control(stack, 'qr/expire?key=latest');
     await page.getByText('二维码已失效，请重新获取').waitFor({ timeout: 5000 });
+    // A request already under way may still land; after that a live two-second poll
+    // would show up at least twice in five seconds.
+    await sleep(2500);
     const polls = calls(stack, 'home_uni/scan_login_result').length;
-    await sleep(4500);
+    await sleep(5000);
     assert.equal(calls(stack, 'home_uni/scan_login_result').length, polls, 'no poll after the expired answer');
+    assert.equal(await page.locator('.qr-status').textContent(), '二维码已失效，请重新获取');
 
     await page.getByText('重新获取二维码').click();
     await page.getByText('请使用手机端扫码登录').waitFor();
