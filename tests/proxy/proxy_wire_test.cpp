@@ -130,6 +130,10 @@ TEST_F(ProxyWire, ForwardsMethodTargetHeadersAndBody) {
 }
 
 TEST_F(ProxyWire, GetWithoutBodyKeepsQueryAndAddsClientDefaults) {
+  // Proxy variables of the environment are not used: this one leads nowhere.
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"}) {
+    ::setenv(name, "http://127.0.0.1:1", 1);
+  }
   const unsigned short port = start();
   const Reply reply = ask(port, {.target = "/wxcx/a?b=1&c=%20", .headers = {{"Accept-Encoding", "br, gzip, deflate"}}});
   EXPECT_EQ(reply.result_int(), 200);
