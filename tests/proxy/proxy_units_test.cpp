@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <string>
@@ -8,6 +7,7 @@
 #include "app_config.hpp"
 #include "ca_bundle.hpp"
 #include "error_body.hpp"
+#include "samples.hpp"
 #include "forward.hpp"
 #include "gzip.hpp"
 #include "proxy.hpp"
@@ -17,15 +17,9 @@
 namespace tvr::proxy {
 namespace {
 
+using testing::expected_cors_headers;
+using testing::gzip;
 using testing::parse_error_body;
-
-const std::vector<Header> cors_headers{
-    {"Access-Control-Allow-Origin", "*"},
-    {"Access-Control-Allow-Headers",
-     "Country, Content-Type, Authorization, X-Requested-With, Cache-Control, Pragma, Accept, Accept-Language"},
-    {"Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS"},
-    {"Access-Control-Max-Age", "86400"},
-};
 
 TEST(ErrorReply, ReasonsParseBackUnchanged) {
   const std::vector<std::string> reasons{
@@ -50,7 +44,7 @@ TEST(ErrorReply, ExactFormStatusAndHeaders) {
   EXPECT_EQ(answer.status, 404u);
   EXPECT_EQ(answer.body, R"({"error_code":-404,"error_reason":"desktop proxy only supports /api and /wxcx"})");
   std::vector<Header> expected{{"Content-Type", "application/json; charset=utf-8"}};
-  expected.insert(expected.end(), cors_headers.begin(), cors_headers.end());
+  expected.insert(expected.end(), expected_cors_headers.begin(), expected_cors_headers.end());
   EXPECT_EQ(answer.headers, expected);
   EXPECT_EQ(proxy_error(400, "x").body, R"({"error_code":-400,"error_reason":"x"})");
 }
@@ -59,12 +53,12 @@ TEST(Cors, AppendedInOrderAfterExistingHeaders) {
   const Answer answer = with_cors(Answer{.status = 201, .headers = {{"Content-Type", "text/plain"}}, .body = "b"});
   ASSERT_EQ(answer.headers.size(), 5u);
   EXPECT_EQ(answer.headers.front(), (Header{"Content-Type", "text/plain"}));
-  EXPECT_TRUE(std::equal(cors_headers.begin(), cors_headers.end(), answer.headers.begin() + 1));
+  EXPECT_TRUE(std::equal(expected_cors_headers.begin(), expected_cors_headers.end(), answer.headers.begin() + 1));
   EXPECT_EQ(answer.body, "b");
 
   const Answer preflight = preflight_answer();
   EXPECT_EQ(preflight.status, 204u);
-  EXPECT_EQ(preflight.headers, cors_headers);
+  EXPECT_EQ(preflight.headers, expected_cors_headers);
   EXPECT_TRUE(preflight.body.empty());
 }
 
@@ -158,20 +152,6 @@ TEST(Redaction, QueriesOfUrlsAndPathsRemoved) {
       {"Could not resolve host: api.example", "Could not resolve host: api.example"},
   };
   for (const auto& c : cases) EXPECT_EQ(strip_queries(c.in), c.out);
-}
-
-std::string gzip(std::string_view text) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, text.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
 }
 
 TEST(Gzip, DecodesMembersAndRejectsDamage) {

@@ -1,7 +1,6 @@
 // The real proxy against real upstream servers on loopback ports.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/read_until.hpp>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "error_body.hpp"
+#include "samples.hpp"
 #include "proxy_client.hpp"
 #include "stderr_capture.hpp"
 #include "test_pki.hpp"
@@ -30,14 +30,6 @@ std::string field(const Reply& reply, std::string_view name) {
   return it == reply.end() ? std::string("<absent>") : std::string(it->value().data(), it->value().size());
 }
 
-const std::vector<Header> cors_headers{
-    {"Access-Control-Allow-Origin", "*"},
-    {"Access-Control-Allow-Headers",
-     "Country, Content-Type, Authorization, X-Requested-With, Cache-Control, Pragma, Accept, Accept-Language"},
-    {"Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS"},
-    {"Access-Control-Max-Age", "86400"},
-};
-
 // The answer's headers other than those the server library adds for framing.
 std::vector<Header> content_headers(const Reply& reply) {
   auto headers = header_list(reply);
@@ -46,22 +38,8 @@ std::vector<Header> content_headers(const Reply& reply) {
 }
 
 std::vector<Header> with_cors_after(std::vector<Header> first) {
-  first.insert(first.end(), cors_headers.begin(), cors_headers.end());
+  first.insert(first.end(), expected_cors_headers.begin(), expected_cors_headers.end());
   return first;
-}
-
-std::string gzip(std::string_view text) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, text.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
 }
 
 // A redirect chain: /api/chain/N answers 302 to /api/chain/N-1, /api/chain/0 answers "end".
@@ -335,7 +313,7 @@ TEST_F(ProxyWire, PreflightAnsweredLocallyOnAnyPath) {
                                    .target = target,
                                    .headers = {{"Access-Control-Request-Method", "POST"}}});
     EXPECT_EQ(reply.result_int(), 204);
-    EXPECT_EQ(header_list(reply), cors_headers);
+    EXPECT_EQ(header_list(reply), expected_cors_headers);
     EXPECT_TRUE(reply.body().empty());
   }
   EXPECT_TRUE(upstream.requests().empty());

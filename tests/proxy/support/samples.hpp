@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "answer.hpp"
+
+namespace tvr::proxy::testing {
+
+// The cross-origin header set every answer must end with, written out independently of the proxy.
+extern const std::vector<Header> expected_cors_headers;
+
+// `text` compressed as one gzip member.
+std::string gzip(std::string_view text);
+
+}  // namespace tvr::proxy::testing
