@@ -135,6 +135,34 @@ test('chapters: a signed-in user opens a locked chapter; a refused load shows no
   });
 });
 
+test('chapters: a long list keeps the reader\'s place when it is shown again', async () => {
+  await withClient({ signedIn: true }, '/pages/course_list/index?examination_id=101', async (stack) => {
+    const { page } = stack;
+    const many = Array.from({ length: 300 }, (_, i) => ({
+      id: i + 1, name: `第${i + 1}节`, do_num: 0, total_num: 10, all_num: 0, right_num: 0, is_next: 1, url: '',
+    }));
+    await control(stack, 'switches', { path: 'chapter_menus/index_v5', merge: { chapter_menus: many } });
+    await page.evaluate(() => { location.hash = '/pages/chapter_menu_list/index?course_id=11'; });
+    const rows = view(page).locator('.progress-row');
+    await waitUntil('every row', async () => (await rows.count()) === 300);
+    await rows.nth(249).scrollIntoViewIfNeeded();
+    const body = view(page).locator('.tvr-page-body');
+    const place = await body.evaluate((el) => el.scrollTop);
+    assert.ok(place > 1000);
+
+    // The reload answers late, so its rows arrive while the list is on screen.
+    await control(stack, 'switches', { path: 'chapter_menus/index_v5', merge: { chapter_menus: many }, delay_ms: 500 });
+    await page.evaluate(() => { location.hash = '/pages/course_paper_list/index?examination_id=101'; });
+    await view(page).locator('.paper-course').first().waitFor();
+    await view(page).locator('.tvr-navbar-back').click();
+    await waitUntil('the reload', () => page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => e.name.includes('chapter_menus/index_v5') && e.responseEnd > 0).length >= 2));
+    await page.waitForTimeout(600);
+    assert.equal(await rows.count(), 300);
+    assert.equal(await body.evaluate((el) => el.scrollTop), place);
+  });
+});
+
 test('past-paper courses: listed with a session; without one the notice shows and nothing is requested', async () => {
   await withClient({ signedIn: true }, '/pages/course_paper_list/index?examination_id=101&title=历年真题', async (stack) => {
     const { page } = stack;
