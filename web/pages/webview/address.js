@@ -1,6 +1,5 @@
 // Addresses handed to and shown by the web-page screen.
-
-export const WEBVIEW_ROUTE = '/pages/webview/index';
+import { WEBVIEW_ROUTE } from '@/core/navigation';
 
 // Query values reach pages still percent-encoded; one that does not decode is used as it came.
 export function decodeParam(value) {
