@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 #include "app_config.hpp"
@@ -43,11 +44,11 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   const std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     received = Received{};
-    const auto space = line.find(' ');
-    if (space != std::string_view::npos && line.size() >= space + 4) {
+    // "HTTP/1.1 200 OK": three digits after the first space.
+    if (const auto space = line.find(' '); space != std::string_view::npos && line.size() >= space + 4) {
+      const char* digits = line.data() + space + 1;
       unsigned status = 0;
-      for (const char c : line.substr(space + 1, 3)) status = status * 10 + static_cast<unsigned>(c - '0');
-      received.status = status;
+      if (std::from_chars(digits, digits + 3, status).ptr == digits + 3) received.status = status;
     }
   } else if (trim(line).empty()) {
     received.head_complete = received.status >= 200;
