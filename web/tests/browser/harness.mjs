@@ -120,10 +120,12 @@ function serialisable(commands) {
 // Opens `url` in a new context (fresh storage). Options: `bridge` (commands, see
 // above; omit for a plain browser without shell), `viewport`, `storage` (key → value
 // written to localStorage before the client starts, as raw text), `beforeLoad` (a
-// function run in the page before its own scripts). Returns the page, its context,
+// function run in the page before its own scripts), `prepare` (awaited with the new
+// context before the page opens, e.g. to route requests). Returns the page, its context,
 // the console lines and the page errors seen so far.
-export async function openPage(browser, url, { bridge, viewport = { width: 964, height: 900 }, storage, beforeLoad } = {}) {
+export async function openPage(browser, url, { bridge, viewport = { width: 964, height: 900 }, storage, beforeLoad, prepare } = {}) {
   const context = await browser.newContext({ viewport, locale: 'zh-CN' });
+  if (prepare) await prepare(context);
   if (bridge) await context.addInitScript(installBridge, serialisable(bridge));
   if (beforeLoad) await context.addInitScript(beforeLoad);
   if (storage) {

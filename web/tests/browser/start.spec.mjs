@@ -1,0 +1,80 @@
+// The built client's start flow in a real browser with the shell's bridge stubbed and the
+// proxy answered by the test: activation with the common payload, an enciphered answer
+// deciphered under the key from the bridge, and the route the start page chooses.
+import assert from 'node:assert/strict';
+import CryptoJS from 'crypto-js';
+import { ensureDist, openPage, serveDir } from './harness.mjs';
+
+const KEY = 'Tvr4Dsk8';
+const encipher = (object) =>
+  CryptoJS.DES.encrypt(JSON.stringify(object), CryptoJS.enc.Utf8.parse(KEY), { mode: CryptoJS.mode.ECB, padding: CryptoJS.pad.Pkcs7 }).toString();
+
+// Answers every proxy call: activation enciphered, anything else a plain success.
+async function answerProxy(context, seen) {
+  await context.route('http://127.0.0.1:27777/**', async (route) => {
+    const request = route.request();
+    const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': 'Country, Content-Type, Cache-Control, Pragma' };
+    if (request.method() === 'OPTIONS') return route.fulfill({ status: 204, headers: cors });
+    seen.push({ url: request.url(), headers: request.headers(), body: request.postData() });
+    const activation = request.url().includes('/api/devices/active');
+    return route.fulfill({
+      status: 200,
+      headers: { ...cors, 'Content-Type': activation ? 'text/plain' : 'application/json' },
+      body: activation ? encipher({ error_code: 0, sid: 'd4242' }) : '{"error_code":0}',
+    });
+  });
+}
+
+export default function register(suite) {
+  let served;
+  const distUrl = () => {
+    served ??= ensureDist().then(async (dir) => {
+      const server = await serveDir(dir);
+      suite.after(server.close);
+      return server.url;
+    });
+    return served;
+  };
+
+  suite.test('start page: a new device is activated with the common payload and sent to login', async ({ browser }) => {
+    const seen = [];
+    const { page, close } = await openPage(browser, `${await distUrl()}/index.html`, {
+      bridge: { get_encrypted_key: KEY },
+      prepare: (context) => answerProxy(context, seen),
+    });
+    try {
+      await page.waitForFunction(() => location.hash.startsWith('#/pages/login/index'), null, { timeout: 15000 });
+      const activations = seen.filter((call) => call.url.endsWith('/api/devices/active'));
+      assert.equal(activations.length, 1);
+      const [activation] = activations;
+      assert.equal(activation.headers.country, '4');
+      assert.match(activation.headers['content-type'], /^application\/x-www-form-urlencoded/);
+      const payload = Object.fromEntries(new URLSearchParams(activation.body));
+      assert.deepEqual(
+        { code: payload.code, pf: payload.pf, an: payload.an, net: payload.net, is_tablet: payload.is_tablet, h: payload.h },
+        { code: 'tavro', pf: 'mac', an: '4.0', net: 'unknown', is_tablet: '0', h: '' });
+      assert.match(payload.dno, /^[0-9a-f]{34}$/);
+      assert.equal(payload.sid, undefined, 'a new device sends no session id');
+      const keyCalls = await page.evaluate(() => window.__bridgeCalls.filter((call) => call.cmd === 'get_encrypted_key').length);
+      assert.equal(keyCalls, 1, 'the key is asked for once');
+      assert.equal(await page.evaluate(() => localStorage.getItem('device_sid_0')), '"d4242"', 'the deciphered session id is stored');
+    } finally {
+      await close();
+    }
+  });
+
+  suite.test('start page: a signed-in session opens the home tab without activating', async ({ browser }) => {
+    const seen = [];
+    const { page, close } = await openPage(browser, `${await distUrl()}/index.html`, {
+      bridge: { get_encrypted_key: KEY },
+      storage: { device_sid_0: '"12s9f"', protocol_accepted_0: '1' },
+      prepare: (context) => answerProxy(context, seen),
+    });
+    try {
+      await page.waitForFunction(() => location.hash.startsWith('#/pages/home/index'), null, { timeout: 15000 });
+      assert.equal(seen.filter((call) => call.url.endsWith('/api/devices/active')).length, 0);
+    } finally {
+      await close();
+    }
+  });
+}
