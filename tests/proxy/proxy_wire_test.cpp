@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 
 #include "error_body.hpp"
@@ -459,6 +460,9 @@ TEST(ProxyListen, PortInUseReportsAndEndsTheThread) {
 
 TEST(ProxyTls, TrustsOnlyTheGivenRoots) {
   const TestPki pki = make_test_pki();
+  const std::filesystem::path pki_dir = std::filesystem::path(pki.ca_file).parent_path();
+  const std::unique_ptr<const std::filesystem::path, void (*)(const std::filesystem::path*)> cleanup(
+      &pki_dir, [](const std::filesystem::path* dir) { std::filesystem::remove_all(*dir); });
   UpstreamServer secure([](const ReceivedRequest&) { return http_answer(200, {}, "secure"); }, pki.server);
 
   const Reply trusted = ask(start_test_proxy({.extra_ca_pem = pki.ca_pem, .target = secure.base()}), {.target = "/api/s"});
@@ -467,7 +471,7 @@ TEST(ProxyTls, TrustsOnlyTheGivenRoots) {
 
   // The library's default trust locations are not consulted either.
   ::setenv("SSL_CERT_FILE", pki.ca_file.c_str(), 1);
-  ::setenv("SSL_CERT_DIR", std::filesystem::path(pki.ca_file).parent_path().c_str(), 1);
+  ::setenv("SSL_CERT_DIR", pki_dir.c_str(), 1);
   const Reply untrusted = ask(start_test_proxy({.target = secure.base()}), {.target = "/api/s"});
   EXPECT_EQ(untrusted.result_int(), 502);
   const auto body = parse_error_body(untrusted.body());
