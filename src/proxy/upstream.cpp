@@ -176,7 +176,10 @@ Hop perform(CURL* easy, const UpstreamRequest& request, std::string_view ca_pem)
 }  // namespace
 
 std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest request, std::string_view ca_pem) {
-  Easy easy(curl_easy_init(), &curl_easy_cleanup);
+  // One client per worker: every request starts from a reset handle (no cookies, headers or
+  // options carried over), but a kept-alive upstream connection is reused, which saves a
+  // connect and a TLS handshake on each call of the same page connection.
+  thread_local Easy easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) return std::unexpected(TransportFailure{"cannot create an HTTP client"});
 
   for (int followed = 0;; ++followed) {

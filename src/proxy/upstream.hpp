@@ -29,7 +29,7 @@ struct TransportFailure {
   std::string description;  // without any URL query
 };
 
-// One exchange with the backend on a fresh client, following redirects itself; blocks until the
+// One exchange with the backend on a reset client, following redirects itself; blocks until the
 // whole answer is in. Certificates are verified against `ca_pem` only.
 std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest request, std::string_view ca_pem);
 
