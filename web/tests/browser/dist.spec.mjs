@@ -1,17 +1,9 @@
 // The built client (web/dist) as the shell serves it: the runtime with the real registry.
 import assert from 'node:assert/strict';
-import { ensureDist, openPage, serveDir } from './harness.mjs';
+import { openPage, servedDist } from './harness.mjs';
 
 export default function register(suite) {
-  let served;
-  const distUrl = () => {
-    served ??= ensureDist().then(async (dir) => {
-      const server = await serveDir(dir);
-      suite.after(server.close);
-      return server.url;
-    });
-    return served;
-  };
+  const distUrl = () => servedDist(suite);
 
   suite.test('built client: an unknown address goes through the start page; the tab icons are in the build', async ({ browser }) => {
     const base = await distUrl();

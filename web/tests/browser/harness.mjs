@@ -98,6 +98,18 @@ export async function ensureDist() {
   return DIST_DIR;
 }
 
+// The address of web/dist served for the whole run (built first when missing); one server
+// shared by every spec that asks.
+let distServer;
+export function servedDist(suite) {
+  distServer ??= ensureDist().then(async (dir) => {
+    const server = await serveDir(dir);
+    suite.after(server.close);
+    return server.url;
+  });
+  return distServer;
+}
+
 // The shell's bridge as the page sees it. `commands` maps a command name to its
 // answer (a value, or a function of the arguments); unknown commands reject. Every
 // call is recorded in window.__bridgeCalls.

@@ -3,7 +3,7 @@
 // deciphered under the key from the bridge, and the route the start page chooses.
 import assert from 'node:assert/strict';
 import CryptoJS from 'crypto-js';
-import { ensureDist, openPage, serveDir } from './harness.mjs';
+import { openPage, servedDist } from './harness.mjs';
 
 const KEY = 'Tvr4Dsk8';
 const encipher = (object) =>
@@ -26,15 +26,7 @@ async function answerProxy(context, seen) {
 }
 
 export default function register(suite) {
-  let served;
-  const distUrl = () => {
-    served ??= ensureDist().then(async (dir) => {
-      const server = await serveDir(dir);
-      suite.after(server.close);
-      return server.url;
-    });
-    return served;
-  };
+  const distUrl = () => servedDist(suite);
 
   suite.test('start page: a new device is activated with the common payload and sent to login', async ({ browser }) => {
     const seen = [];
