@@ -87,3 +87,14 @@ test('is_expired sends the user back to login with a fresh guest session', async
     assert.equal(await page.locator('.update-panel').count(), 0);
   });
 });
+
+test('a home answer that needs an exam choice leads to the category screen', async () => {
+  await withHomeOffering('none', async (stack) => {
+    const { page } = stack;
+    await page.locator('.subject-name').filter({ hasText: '执业药师（西药）' }).waitFor({ timeout: 10000 });
+    await control(stack, 'switches', { path: 'home_uni/index', error_code: -200, error_reason: '请选择考试' });
+    await page.locator('.tvr-tabbar').getByText('我的').click();
+    await page.locator('.tvr-tabbar').getByText('首页').click();
+    await page.waitForURL(/#\/pages\/category\/index/, { timeout: 10000 });
+  });
+});

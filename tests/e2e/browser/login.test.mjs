@@ -59,9 +59,13 @@ test('a first start asks for consent and requests no QR code until "同意并继
   });
 });
 
-test('"暂不使用" closes the popup, leaves consent unstored and keeps the QR code away', async () => {
+test('the agreements open inside the client; "暂不使用" closes the popup, leaves consent unstored and keeps the QR code away', async () => {
   await withStack({}, async (stack) => {
     const { page } = stack;
+    await page.locator('.consent-card').getByText('《用户协议》').click();
+    await page.waitForURL(/#\/pages\/webview\/index\?url=/);
+    assert.match(await page.locator('iframe.webview-frame').getAttribute('src'), /\/m\/agreement\/service\?code=tavro&fr=market_appstore_02$/);
+    await page.locator('.tvr-navbar-back').click();
     await page.getByText('暂不使用').click();
     await page.getByText('请先同意协议后再使用').waitFor();
     await page.getByText('重新获取二维码').click();
