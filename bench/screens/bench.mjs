@@ -83,29 +83,38 @@ const quantile = (values, q) => {
 };
 const fmt = (n) => n.toFixed(1);
 
+// One measured run in a browser of its own, so that a run that fails (a crashed or
+// killed browser on a busy machine) is reported and the others still count.
+async function measure(item) {
+  const browser = await launchChromium();
+  try {
+    const { page } = await openDesktopPage(browser, {
+      storage: SIGNED_IN,
+      handler: (path) => item.answers[path] ?? { error_code: 0 },
+    });
+    // Start from a light page so the route change measures only the screen.
+    await page.goto(`${site.url}/#/pages/mine_not_here/index`);
+    await page.waitForTimeout(800);
+    const render = await page.evaluate(renderInPage, { route: item.route, rows: item.rows, api: Object.keys(item.answers)[0], total: item.total });
+    await page.waitForTimeout(300);
+    const gaps = await page.evaluate(scrollInPage, { scroller: item.scroller, frames: SCROLL_FRAMES });
+    return `first rows ${fmt(render.first)} ms, all ${render.count} rows ${fmt(render.all)} ms after the route change `
+      + `(${fmt(render.afterAnswer)} ms after the answer), longest task ${fmt(render.longest)} ms; `
+      + `scroll frames median ${fmt(quantile(gaps, 0.5))} ms, p95 ${fmt(quantile(gaps, 0.95))} ms, max ${fmt(Math.max(...gaps))} ms`;
+  } finally {
+    await browser.close().catch(() => {});
+  }
+}
+
 const site = await serveDist();
-const browser = await launchChromium();
 try {
   for (const item of CASES) {
     console.log(`${item.name} (${item.total} rows)`);
     for (let run = 1; run <= RUNS; run += 1) {
-      const { page, context } = await openDesktopPage(browser, {
-        storage: SIGNED_IN,
-        handler: (path) => item.answers[path] ?? { error_code: 0 },
-      });
-      // Start from a light page so the route change measures only the screen.
-      await page.goto(`${site.url}/#/pages/mine_not_here/index`);
-      await page.waitForTimeout(800);
-      const render = await page.evaluate(renderInPage, { route: item.route, rows: item.rows, api: Object.keys(item.answers)[0], total: item.total });
-      await page.waitForTimeout(300);
-      const gaps = await page.evaluate(scrollInPage, { scroller: item.scroller, frames: SCROLL_FRAMES });
-      console.log(`  run ${run}: first rows ${fmt(render.first)} ms, all ${render.count} rows ${fmt(render.all)} ms after the route change `
-        + `(${fmt(render.afterAnswer)} ms after the answer), longest task ${fmt(render.longest)} ms; `
-        + `scroll frames median ${fmt(quantile(gaps, 0.5))} ms, p95 ${fmt(quantile(gaps, 0.95))} ms, max ${fmt(Math.max(...gaps))} ms`);
-      await context.close();
+      const line = await measure(item).catch((err) => `failed: ${String(err?.message || err).split('\n')[0]}`);
+      console.log(`  run ${run}: ${line}`);
     }
   }
 } finally {
-  await browser.close();
   await site.close();
 }
