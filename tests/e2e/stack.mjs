@@ -2,7 +2,6 @@
 // stub of the shell's bridge, the real proxy (built from the shell's sources) on its fixed
 // port, and the substitute backend behind it.
 import { spawn } from 'node:child_process';
-import { connect } from 'node:net';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser, serveDir, openPage, ensureDist } from '../../web/tests/browser/harness.mjs';
 import { startBackend } from '../../devbackend/server.js';
@@ -11,18 +10,18 @@ const ROOT = fileURLToPath(new URL('../../', import.meta.url));
 const PROXY_BINARY = process.env.TVR_PROXY_E2E_BINARY || `${ROOT}build/tests/tvr-proxy-e2e`;
 export const RESPONSE_KEY = process.env.TVR_RESPONSE_KEY || 'Tvr4Dsk8';
 
-const portAnswers = () => new Promise((resolve) => {
-  const socket = connect(27777, '127.0.0.1', () => { socket.destroy(); resolve(true); });
-  socket.on('error', () => resolve(false));
-});
-
+// Resolves once the proxy says it listens; rejects when it exits first (the port is taken).
 async function startProxy(target) {
   const child = spawn(PROXY_BINARY, [], { env: { ...process.env, TVR_PROXY_TARGET: target }, stdio: ['ignore', 'ignore', 'pipe'] });
   const lines = [];
-  child.stderr.setEncoding('utf8').on('data', (text) => lines.push(...text.split('\n').filter(Boolean)));
   const exited = new Promise((resolve) => child.once('exit', resolve));
-  for (let i = 0; i < 100 && !(await portAnswers()); i += 1) await new Promise((r) => setTimeout(r, 50));
-  if (lines.some((line) => line.startsWith('desktop proxy listen failed'))) throw new Error(lines.join('\n'));
+  await new Promise((resolve, reject) => {
+    child.stderr.setEncoding('utf8').on('data', (text) => {
+      lines.push(...text.split('\n').filter(Boolean));
+      if (lines.includes('e2e proxy listening')) resolve();
+    });
+    exited.then((code) => reject(new Error(`the e2e proxy ended with ${code}:\n${lines.join('\n')}`)));
+  });
   return { lines, close: () => { child.kill(); return exited; } };
 }
 
