@@ -18,6 +18,16 @@ export function buildUrl(path, params = {}) {
   return query ? `${path}?${query}` : path;
 }
 
+// Query values reach pages still percent-encoded; one that does not decode is used as it came.
+export function decodeParam(value) {
+  if (typeof value !== 'string') return '';
+  try {
+    return decodeURIComponent(value);
+  } catch {
+    return value;
+  }
+}
+
 // Repeated query names: the later value takes the earlier one's place, in order of first appearance.
 export function dedupeQuery(address) {
   const cut = address.indexOf('?');

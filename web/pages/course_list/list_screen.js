@@ -3,7 +3,7 @@
 import { markRaw } from 'vue';
 import { setNavigationBarTitle } from '@/runtime';
 import { postApiRequest } from '@/core/request';
-import { decodeParam } from '../webview/address';
+import { decodeParam } from '@/core/url';
 
 export function titleFrom(query, name) {
   const title = decodeParam(query?.[name]).trim();

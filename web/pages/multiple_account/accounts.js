@@ -1,4 +1,4 @@
-import { decodeParam } from '../webview/address';
+import { decodeParam } from '@/core/url';
 
 // Account choice: the request parameters from the page query, the rows of the list
 // answer, and where a successful choice leads.

@@ -1,16 +1,6 @@
 // Addresses handed to and shown by the web-page screen.
 import { WEBVIEW_ROUTE } from '@/core/navigation';
 
-// Query values reach pages still percent-encoded; one that does not decode is used as it came.
-export function decodeParam(value) {
-  if (typeof value !== 'string') return '';
-  try {
-    return decodeURIComponent(value);
-  } catch {
-    return value;
-  }
-}
-
 export function webviewRoute(address) {
   return `${WEBVIEW_ROUTE}?url=${encodeURIComponent(address)}`;
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { decodeParam, webviewRoute, withShareHistoryId, isWebAddress } from '../../../pages/webview/address';
+import { decodeParam } from '../../../core/url';
+import { webviewRoute, withShareHistoryId, isWebAddress } from '../../../pages/webview/address';
 
 describe('web-page screen addresses', () => {
   it.each([
