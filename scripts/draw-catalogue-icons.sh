@@ -1,8 +1,10 @@
 #!/bin/sh
 # Draws the catalogue screens' icons at four times their size and scales them down,
-# so the edges come out smooth. Run from this folder; needs ImageMagick's convert.
+# so the edges come out smooth. Runs from anywhere and writes into
+# web/static/pages/catalogue/; needs ImageMagick's convert.
 set -eu
 
+cd "$(dirname "$0")/../web/static/pages/catalogue"
 
 # Magnifier for the search box (shown 18 px).
 convert -size 160x160 xc:none -fill none -stroke '#9aa3b2' -strokewidth 14 \
