@@ -1,0 +1,33 @@
+// The course list and the chapter list are one screen over different endpoints: rows with
+// progress, loaded afresh on every showing (progress changes during practice).
+import { definePage } from '@/runtime/adapter';
+import { navigateByUrl } from '@/core/navigation';
+import ProgressRow from './progress-row.vue';
+import { fetchList, listOf, showInSlices, stopSlices, showTitle } from './list_screen';
+import './list.css';
+
+// `mayOpen(row)` may refuse a row (and explain why itself); by default every row with a link opens.
+export function progressListPage({ titleParam, endpoint, listField, accepts, mayOpen = () => true }) {
+  return definePage({
+    components: { ProgressRow },
+    data: { rows: [] },
+
+    onUnload() {
+      stopSlices(this);
+    },
+
+    onLoad(query) {
+      this.query = query;
+      showTitle(query, titleParam);
+    },
+
+    async onShow() {
+      const answer = await fetchList(endpoint, this.query, accepts);
+      if (answer) showInSlices(this, 'rows', listOf(answer[listField]));
+    },
+
+    openRow(row) {
+      if (mayOpen(row) && row.url) navigateByUrl(row.url);
+    },
+  });
+}
