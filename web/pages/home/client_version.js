@@ -1,0 +1,11 @@
+// The running client's version as home and settings show and check it; should the
+// asynchronous reading fail, the synchronous one still answers.
+import { getVersionInfo, getVersionInfoSync } from '@/core/version';
+
+export async function clientVersion() {
+  try {
+    return await getVersionInfo();
+  } catch {
+    return getVersionInfoSync();
+  }
+}
