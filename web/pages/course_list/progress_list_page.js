@@ -2,14 +2,13 @@
 // progress, loaded afresh on every showing (progress changes during practice).
 import { definePage } from '@/runtime/adapter';
 import { navigateByUrl } from '@/core/navigation';
-import ProgressRow from './progress-row.vue';
+import ProgressList from './progress-list.vue';
 import { fetchList, listOf, showInSlices, stopSlices, showTitle } from './list_screen';
-import './list.css';
 
 // `mayOpen(row)` may refuse a row (and explain why itself); by default every row with a link opens.
 export function progressListPage({ titleParam, endpoint, listField, accepts, mayOpen = () => true }) {
   return definePage({
-    components: { ProgressRow },
+    components: { ProgressList },
     data: { rows: [] },
 
     onUnload() {
