@@ -1,6 +1,7 @@
 // The whole road for browser tests: the built client served on loopback, Chromium with a
 // stub of the shell's bridge, the real proxy (built from the shell's sources) on its fixed
 // port, and the substitute backend behind it.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser, serveDir, openPage, ensureDist } from '../../web/tests/browser/harness.mjs';
@@ -57,4 +58,79 @@ export async function startStack({ backend: backendOptions = {}, storage, route 
       await backend.close();
     },
   };
+}
+
+// Runs `body` on a fresh stack (started with `options`) and closes the stack whatever happens.
+export async function withStack(options, body) {
+  const stack = await startStack(options);
+  try {
+    return await body(stack);
+  } finally {
+    await stack.close();
+  }
+}
+
+// Storage of a device whose user has already accepted the agreements.
+export const CONSENTED = { protocol_accepted_0: JSON.stringify({ type: 'number', data: 1 }) };
+
+// Signs in (the QR code confirms itself after `autoConfirmMs`; null leaves the guest session of
+// a device that never logged in), records toasts, opens `route` over the screen reached, runs `body`.
+export async function withSignedIn({ route, autoConfirmMs = 200, storage = {} }, body) {
+  return withStack({ backend: { autoConfirmMs }, storage: { ...CONSENTED, ...storage } }, async (stack) => {
+    const landing = autoConfirmMs === null ? /#\/pages\/login\/index/ : /#\/pages\/home\/index/;
+    await stack.page.waitForURL(landing, { timeout: 20000 });
+    await recordToasts(stack.page);
+    if (route) await openRoute(stack.page, route);
+    return body(stack);
+  });
+}
+
+// The page on top of the stack; the pages under it stay mounted but hidden.
+export const view = (page) => page.locator('section.tvr-page:visible');
+
+// Opens a hash route in the running client.
+export const openRoute = (page, route) => page.evaluate((r) => { location.hash = r; }, route);
+
+// Drives the substitute backend through its control API; the action must be accepted.
+export async function control(stack, action, body) {
+  const answer = await fetch(`${stack.backend.url}/__control/${action}`, {
+    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body ?? {}),
+  });
+  assert.equal(answer.status, 200, `control ${action}`);
+  return answer.json();
+}
+
+// The backend's logged requests to `path`.
+export const calls = (stack, path) => stack.backend.log.list({ path });
+
+// Keeps the title of every toast shown from now on (a toast can vanish before it is looked for).
+export const recordToasts = (page) => page.evaluate(() => {
+  window.__toasts = [];
+  new MutationObserver(() => {
+    const title = document.querySelector('.tvr-toast-title')?.textContent;
+    if (title && window.__toasts.at(-1) !== title) window.__toasts.push(title);
+  }).observe(document.body, { childList: true, subtree: true, characterData: true });
+});
+
+// The toast titles kept by recordToasts.
+export const toasts = (page) => page.evaluate(() => window.__toasts);
+
+// Each element's text with white space collapsed.
+export const texts = (locator) => locator.evaluateAll((els) => els.map((el) => el.textContent.replace(/\s+/g, ' ').trim()));
+
+// Values as the client keeps them: JSON text, typed entries unwrapped.
+export const readStored = (page, key) => page.evaluate((name) => {
+  const raw = localStorage.getItem(name);
+  if (raw === null) return null;
+  const value = JSON.parse(raw);
+  return value && typeof value === 'object' && 'type' in value && 'data' in value ? value.data : value;
+}, key);
+
+// Polls `check` (which may return a promise) until it holds, or fails naming `what`.
+export async function waitUntil(what, check, timeoutMs = 8000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await check())) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }

@@ -2,55 +2,16 @@
 // backend: the tree and its rail, the search, and the exam switch with its fallbacks.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startStack } from '../stack.mjs';
+import { calls, control, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
 
-// The page on top of the stack; the pages under it stay mounted but hidden.
-const view = (page) => page.locator('section.tvr-page:visible');
-
-const CONSENTED = { protocol_accepted_0: JSON.stringify({ type: 'number', data: 1 }) };
 const ROUTE = '/pages/category/index';
+const signedIn = (route, body) => withSignedIn({ route }, body);
 
-// Signs in (the QR code confirms itself), opens `route` over the home tab and records toasts.
-async function signedIn(route, body) {
-  const stack = await startStack({ backend: { autoConfirmMs: 200 }, storage: CONSENTED });
-  try {
-    await stack.page.waitForURL(/#\/pages\/home\/index/, { timeout: 20000 });
-    await stack.page.evaluate(() => {
-      window.__toasts = [];
-      new MutationObserver(() => {
-        const title = document.querySelector('.tvr-toast-title')?.textContent;
-        if (title && window.__toasts.at(-1) !== title) window.__toasts.push(title);
-      }).observe(document.body, { childList: true, subtree: true, characterData: true });
-    });
-    await stack.page.evaluate((r) => { location.hash = r; }, route);
-    await body(stack);
-  } finally {
-    await stack.close();
-  }
-}
-
-async function control(stack, action, body) {
-  const answer = await fetch(`${stack.backend.url}/__control/${action}`, {
-    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body ?? {}),
-  });
-  assert.equal(answer.status, 200, `control ${action}`);
-}
-
-const calls = (stack, path) => stack.backend.log.list({ path });
-const toasts = (page) => page.evaluate(() => window.__toasts);
 const stored = (page, key) => page.evaluate((name) => {
   const value = JSON.parse(localStorage.getItem(name) ?? 'null');
   return value && typeof value === 'object' && 'data' in value ? value.data : value;
 }, key);
 const switchLines = (stack) => stack.consoleLines.filter((line) => line.includes('[switch-exam]'));
-
-async function waitUntil(what, check, timeoutMs = 8000) {
-  const deadline = Date.now() + timeoutMs;
-  while (!(await check())) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 test('the tree: own exams first, groups with sub-heads, a group standing for itself, plain exams in one group', async () => {
   await signedIn(ROUTE, async (stack) => {

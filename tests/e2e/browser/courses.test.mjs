@@ -2,36 +2,13 @@
 // to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startStack } from '../stack.mjs';
+import { calls, control, texts as lines, view, waitUntil, withSignedIn } from '../stack.mjs';
 
-// The page on top of the stack; the pages under it stay mounted but hidden.
-const view = (page) => page.locator('section.tvr-page:visible');
+// Opens `route` over the home tab after a login, or over the login screen with the guest
+// session of a device that has not logged in.
+const withClient = ({ signedIn }, route, body) => withSignedIn({ route, autoConfirmMs: signedIn ? 200 : null }, body);
 
-const CONSENTED = { protocol_accepted_0: JSON.stringify({ type: 'number', data: 1 }) };
-
-// Opens `route` over the home tab after a login (the QR code confirms itself), or over the
-// login screen with the guest session of a device that has not logged in.
-async function withClient({ signedIn }, route, body) {
-  const stack = await startStack({ backend: { autoConfirmMs: signedIn ? 200 : null }, storage: CONSENTED });
-  try {
-    await stack.page.waitForURL(signedIn ? /#\/pages\/home\/index/ : /#\/pages\/login\/index/, { timeout: 20000 });
-    await stack.page.evaluate((r) => { location.hash = r; }, route);
-    await body(stack);
-  } finally {
-    await stack.close();
-  }
-}
-
-async function control(stack, action, body) {
-  const answer = await fetch(`${stack.backend.url}/__control/${action}`, {
-    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body ?? {}),
-  });
-  assert.equal(answer.status, 200, `control ${action}`);
-}
-
-const calls = (stack, path) => stack.backend.log.list({ path });
 const title = (page) => view(page).locator('.tvr-navbar-title').textContent();
-const lines = (locator) => locator.evaluateAll((els) => els.map((el) => el.textContent.replace(/\s+/g, ' ').trim()));
 
 // A click opened `route` (with `marker` in its query): the page is there, or, while that
 // screen is not part of the client yet, the navigation to it was attempted and logged.
@@ -43,14 +20,6 @@ async function clickOpens(stack, locator, route, marker) {
     return (url.includes(route) && url.includes(marker))
       || stack.consoleLines.slice(since).some((line) => line.includes('跳转') && line.includes(route));
   });
-}
-
-async function waitUntil(what, check, timeoutMs = 8000) {
-  const deadline = Date.now() + timeoutMs;
-  while (!(await check())) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
 }
 
 test('course list: title and whole query to the backend, progress lines, a row opens its chapters, reload on return', async () => {

@@ -2,51 +2,9 @@
 // proxy to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startStack } from '../stack.mjs';
+import { calls, control, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
 
-const CONSENTED = { protocol_accepted_0: JSON.stringify({ type: 'number', data: 1 }) };
-
-// The page on top of the stack; the pages under it stay mounted but hidden.
-const view = (page) => page.locator('section.tvr-page:visible');
-
-// Opens `route` over the home tab after a login (the QR code confirms itself) and records toasts.
-async function signedIn(route, body, { autoConfirmMs = 200 } = {}) {
-  const stack = await startStack({ backend: { autoConfirmMs }, storage: CONSENTED });
-  try {
-    if (autoConfirmMs) await stack.page.waitForURL(/#\/pages\/home\/index/, { timeout: 20000 });
-    else await stack.page.waitForURL(/#\/pages\/login\/index/, { timeout: 20000 });
-    await stack.page.evaluate(() => {
-      window.__toasts = [];
-      new MutationObserver(() => {
-        const title = document.querySelector('.tvr-toast-title')?.textContent;
-        if (title && window.__toasts.at(-1) !== title) window.__toasts.push(title);
-      }).observe(document.body, { childList: true, subtree: true, characterData: true });
-    });
-    await stack.page.evaluate((r) => { location.hash = r; }, route);
-    await body(stack);
-  } finally {
-    await stack.close();
-  }
-}
-
-async function control(stack, action, body) {
-  const answer = await fetch(`${stack.backend.url}/__control/${action}`, {
-    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body ?? {}),
-  });
-  assert.equal(answer.status, 200, `control ${action}`);
-}
-
-const calls = (stack, path) => stack.backend.log.list({ path });
-const toasts = (page) => page.evaluate(() => window.__toasts);
-const texts = (locator) => locator.evaluateAll((els) => els.map((el) => el.textContent.replace(/\s+/g, ' ').trim()));
-
-async function waitUntil(what, check, timeoutMs = 8000) {
-  const deadline = Date.now() + timeoutMs;
-  while (!(await check())) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
+const signedIn = (route, body, { autoConfirmMs = 200 } = {}) => withSignedIn({ route, autoConfirmMs }, body);
 
 const BANKS = '/pages/exam_menu/index';
 const DAILY = '/pages/examination_course/index';

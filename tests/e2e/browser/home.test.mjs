@@ -2,45 +2,19 @@
 // popups, and an expired session sent back to login.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startStack } from '../stack.mjs';
-
-// Values as the client keeps them: JSON text, typed entries unwrapped.
-const readStored = (page, key) => page.evaluate((name) => {
-  const raw = localStorage.getItem(name);
-  if (raw === null) return null;
-  const value = JSON.parse(raw);
-  return value && typeof value === 'object' && 'type' in value && 'data' in value ? value.data : value;
-}, key);
-
-async function until(what, check, timeoutMs = 5000) {
-  const deadline = Date.now() + timeoutMs;
-  while (!check()) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
-const CONSENTED = { protocol_accepted_0: JSON.stringify({ type: 'number', data: 1 }) };
-
-async function control(stack, action, body) {
-  const answer = await fetch(`${stack.backend.url}/__control/${action}`, {
-    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body ?? {}),
-  });
-  assert.equal(answer.status, 200, `control ${action}`);
-}
+import { CONSENTED, control, readStored, waitUntil, withStack } from '../stack.mjs';
 
 // Signs in by confirming the QR code once the backend offers the given update mode.
 async function withHomeOffering(mode, body) {
-  const stack = await startStack({ storage: CONSENTED });
-  try {
+  await withStack({ storage: CONSENTED }, async (stack) => {
     await control(stack, 'update', { mode });
     await stack.page.locator('img.qr-image').waitFor();
     await control(stack, 'confirm?key=latest');
     await body(stack);
-  } finally {
-    await stack.close();
-  }
+  });
 }
+
+const until = (what, check) => waitUntil(what, check, 5000);
 
 test('a normal update can be put off, and "立即更新" opens the download address in the browser', async () => {
   await withHomeOffering('normal', async (stack) => {

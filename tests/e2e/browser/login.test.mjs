@@ -1,39 +1,9 @@
 // QR login in the built client, through the real proxy to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startStack } from '../stack.mjs';
+import { CONSENTED, calls, control, readStored, withStack } from '../stack.mjs';
 
-// Values as the client keeps them: JSON text, typed entries unwrapped.
-const readStored = (page, key) => page.evaluate((name) => {
-  const raw = localStorage.getItem(name);
-  if (raw === null) return null;
-  const value = JSON.parse(raw);
-  return value && typeof value === 'object' && 'type' in value && 'data' in value ? value.data : value;
-}, key);
-
-const CONSENTED = { protocol_accepted_0: JSON.stringify({ type: 'number', data: 1 }) };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function withStack(options, body) {
-  const stack = await startStack(options);
-  try {
-    await body(stack);
-  } finally {
-    await stack.close();
-  }
-}
-
-const calls = (stack, path) => stack.backend.log.list({ path });
-
-async function control(stack, action, body) {
-  const answer = await fetch(`${stack.backend.url}/__control/${action}`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json' },
-    body: JSON.stringify(body ?? {}),
-  });
-  assert.equal(answer.status, 200, `control ${action}`);
-  return answer.json();
-}
 
 test('a first start asks for consent and requests no QR code until "同意并继续" (focused, so Enter works) activates the device', async () => {
   await withStack({}, async (stack) => {

@@ -2,36 +2,13 @@
 // the QR login (auto-confirmed) against the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startStack } from '../stack.mjs';
-
-// Values as the client keeps them: JSON text, typed entries unwrapped.
-const readStored = (page, key) => page.evaluate((name) => {
-  const raw = localStorage.getItem(name);
-  if (raw === null) return null;
-  const value = JSON.parse(raw);
-  return value && typeof value === 'object' && 'type' in value && 'data' in value ? value.data : value;
-}, key);
+import { control, readStored, withSignedIn } from '../stack.mjs';
 
 const typed = (data) => JSON.stringify({ type: typeof data, data });
-const CONSENTED = { protocol_accepted_0: typed(1) };
 
 // Starts signed in: consent given, the QR login confirms itself at the first poll.
-async function withSignedInStack(body, storage = {}) {
-  const stack = await startStack({ backend: { autoConfirmMs: 0 }, storage: { ...CONSENTED, ...storage } });
-  try {
-    await stack.page.waitForURL(/#\/pages\/home\/index/, { timeout: 15000 });
-    await body(stack);
-  } finally {
-    await stack.close();
-  }
-}
-
-async function bend(stack, body) {
-  const answer = await fetch(`${stack.backend.url}/__control/switches`, {
-    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body),
-  });
-  assert.equal(answer.status, 200);
-}
+const withSignedInStack = (body, storage = {}) => withSignedIn({ autoConfirmMs: 0, storage }, body);
+const bend = (stack, body) => control(stack, 'switches', body);
 
 const openMine = (page) => page.locator('.tvr-tabbar').getByText('我的').click();
 const storedUser = (page) => readStored(page, 'mine_user_info_0');

@@ -1,55 +1,25 @@
 // The account choice in the built client, through the real proxy to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startStack } from '../stack.mjs';
+import { CONSENTED, calls, control, openRoute, recordToasts, toasts, view, waitUntil, withStack } from '../stack.mjs';
 
-const CONSENTED = { protocol_accepted_0: JSON.stringify({ type: 'number', data: 1 }) };
 const ROUTE = '/pages/multiple_account/index';
-
-// The page on top of the stack; the pages under it stay mounted but hidden.
-const view = (page) => page.locator('section.tvr-page:visible');
-
-async function control(stack, action, body) {
-  const answer = await fetch(`${stack.backend.url}/__control/${action}`, {
-    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body ?? {}),
-  });
-  assert.equal(answer.status, 200, `control ${action}`);
-}
 
 // Logs in as a user with several accounts; `route`, when given, is then opened over the
 // screen the login led to. Toasts are recorded.
 async function multiLogin(route, body) {
-  const stack = await startStack({ storage: CONSENTED });
-  try {
+  await withStack({ storage: CONSENTED }, async (stack) => {
     const { page } = stack;
-    await page.evaluate(() => {
-      window.__toasts = [];
-      new MutationObserver(() => {
-        const title = document.querySelector('.tvr-toast-title')?.textContent;
-        if (title && window.__toasts.at(-1) !== title) window.__toasts.push(title);
-      }).observe(document.body, { childList: true, subtree: true, characterData: true });
-    });
+    await recordToasts(page);
     await page.locator('img.qr-image').waitFor({ timeout: 20000 });
     await control(stack, 'confirm?key=latest&multi=1');
     await page.waitForURL(/#\/pages\/multiple_account\/index\?login_token=/, { timeout: 15000 });
-    if (route) await page.evaluate((r) => { location.hash = r; }, route);
+    if (route) await openRoute(page, route);
     await body(stack);
-  } finally {
-    await stack.close();
-  }
+  });
 }
 
-const calls = (stack, path) => stack.backend.log.list({ path });
-const toasts = (page) => page.evaluate(() => window.__toasts);
 const storedSid = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('device_sid_0')));
-
-async function waitUntil(what, check, timeoutMs = 8000) {
-  const deadline = Date.now() + timeoutMs;
-  while (!(await check())) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 test('after a multi-account login: the inner list without blank uids, and a choice lands on home with its session', async () => {
   await multiLogin(null, async (stack) => {

@@ -1,19 +1,16 @@
 // The web-page screen frames backend web pages and carries the stored share attribution.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startStack } from '../stack.mjs';
+import { withStack } from '../stack.mjs';
 
 const route = (address) => `/pages/webview/index?url=${encodeURIComponent(address)}`;
 
 async function framedAddress(address, storage) {
-  const stack = await startStack({ route: route(address), storage });
-  try {
+  return withStack({ route: route(address), storage }, async (stack) => {
     await stack.page.locator('.webview-frame, .webview-empty').first().waitFor();
     const frame = stack.page.locator('iframe.webview-frame');
     return (await frame.count()) ? await frame.getAttribute('src') : null;
-  } finally {
-    await stack.close();
-  }
+  });
 }
 
 test('the web-page screen adds the stored share_history_id unless the address has one', async () => {
