@@ -49,9 +49,12 @@ async function measure(binary) {
   });
   for (let waited = 0; firstRequest === null && waited < 30000; waited += 5) await sleep(5);
   await sleep(1000);
-  const pss = pssMegabytes(descendants(child.pid));
-  child.kill('SIGKILL');
+  const processes = descendants(child.pid);
+  const pss = pssMegabytes(processes);
+  // The web and network processes outlive a killed shell for a moment; end them all.
+  for (const pid of processes) { try { process.kill(pid, 'SIGKILL'); } catch { /* gone */ } }
   await new Promise((resolve) => child.once('exit', resolve));
+  await sleep(200);
   upstream.closeAllConnections();
   upstream.close();
   rmSync(data, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
