@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <optional>
+
 namespace tvr {
 namespace {
 
@@ -9,7 +11,7 @@ constexpr std::size_t context_stack_size = 8 * 1024 * 1024;
 constexpr config::WindowConfig window_list[] = {config::main_window};
 
 struct ContextJob {
-  std::expected<AppContext, std::string> result = std::unexpected(std::string("not built"));
+  std::optional<AppContext> result;
 };
 
 void* build_context(void* raw) {
@@ -37,8 +39,8 @@ std::expected<AppContext, std::string> build_app_context_on_large_stack() {
   pthread_attr_destroy(&attr);
   if (rc != 0) return std::unexpected(std::string("unable to create thread with 8MiB stack"));
   pthread_join(thread, nullptr);
-  if (!job.result) return std::unexpected("creating the generated application context failed: " + job.result.error());
-  return job.result;
+  if (!job.result) return std::unexpected(std::string("creating the generated application context failed"));
+  return *job.result;
 }
 
 }  // namespace tvr

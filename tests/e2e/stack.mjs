@@ -30,10 +30,10 @@ async function startProxy(target) {
 // before the client starts, raw text per key), `route` (hash route to open, default the
 // start page), `bridge` (extra stub commands).
 export async function startStack({ backend: backendOptions = {}, storage, route = '', bridge = {} } = {}) {
-  await ensureDist();
+  const dist = await ensureDist();
   const backend = await startBackend({ port: 0, ...backendOptions });
   const proxy = await startProxy(backend.url);
-  const site = await serveDir(fileURLToPath(new URL('../../web/dist', import.meta.url)));
+  const site = await serveDir(dist);
   const browser = await launchBrowser();
   const opened = [];
   const commands = {
