@@ -2,7 +2,7 @@
 // to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, texts as lines, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, control, openRoute, texts as lines, view, waitUntil, withSignedIn } from '../stack.mjs';
 
 // Opens `route` over the home tab after a login, or over the login screen with the guest
 // session of a device that has not logged in.
@@ -49,12 +49,14 @@ test('course list: title and whole query to the backend, progress lines, a row o
 });
 
 test('course list: "0.00" when the total is 0, and a refused reload keeps the rows', async () => {
-  await withClient({ signedIn: true }, '/pages/course_list/index?examination_id=101', async (stack) => {
+  // The switch must be in place before the screen asks, so the route is opened after it.
+  await withClient({ signedIn: true }, '', async (stack) => {
     const { page } = stack;
     await control(stack, 'switches', {
       path: 'courses/list_v5', times: 1,
       merge: { courses: [{ name: '空课程', do_num: 3, total_num: 0, all_num: 3, right_num: 1, url: '' }] },
     });
+    await openRoute(page, '/pages/course_list/index?examination_id=101');
     const progress = view(page).locator('.row-progress');
     await progress.first().waitFor();
     assert.equal(await title(page), '课程', 'without a title parameter');
