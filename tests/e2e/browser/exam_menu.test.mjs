@@ -2,7 +2,7 @@
 // proxy to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { CONSENTED, calls, control, texts, toasts, view, waitUntil, withSignedIn, withStack } from '../stack.mjs';
 
 const signedIn = (route, body, { autoConfirmMs = 200 } = {}) => withSignedIn({ route, autoConfirmMs }, body);
 
@@ -34,19 +34,16 @@ test('banks: chapter-point card, link cards with desc fallbacks, and their links
 });
 
 test('banks: without a session the user logs in and comes back', async () => {
-  await signedIn(BANKS, async (stack) => {
+  // A device that never logged in opens the banks directly, so no other login page is polling.
+  await withStack({ storage: CONSENTED, route: BANKS }, async (stack) => {
     const { page } = stack;
-    await page.evaluate(() => {
-      localStorage.removeItem('device_sid_0');
-      location.hash = '/pages/exam_menu/index';
-    });
-    await page.waitForURL(/#\/pages\/login\/index\?url=%2Fpages%2Fexam_menu%2Findex$/);
-    assert.equal(calls(stack, 'home/exam_menu_v6').length, 0);
+    await page.waitForURL(/#\/pages\/login\/index\?url=%2Fpages%2Fexam_menu%2Findex$/, { timeout: 20000 });
     await view(page).locator('img.qr-image').waitFor();
+    assert.equal(calls(stack, 'home/exam_menu_v6').length, 0);
     await control(stack, 'confirm?key=latest');
     await page.waitForURL(/#\/pages\/exam_menu\/index$/, { timeout: 15000 });
     await view(page).locator('.bank-card').first().waitFor();
-  }, { autoConfirmMs: null });
+  });
 });
 
 test('banks: an empty list shows the return overlay, whose button goes to the home tab', async () => {
