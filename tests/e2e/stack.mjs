@@ -80,6 +80,11 @@ export async function withSignedIn({ route, autoConfirmMs = 200, storage = {} },
     const landing = autoConfirmMs === null ? /#\/pages\/login\/index/ : /#\/pages\/home\/index/;
     await stack.page.waitForURL(landing, { timeout: 20000 });
     await recordToasts(stack.page);
+    // The home tab stores the current exam when its answer arrives; the route opens after
+    // that, so a late home answer never lands on top of what the test does.
+    if (route && autoConfirmMs !== null) {
+      await waitUntil('the home tab to store its exam', () => readStored(stack.page, 'current_examination_id_0').then((id) => id != null));
+    }
     if (route) await openRoute(stack.page, route);
     return body(stack);
   });

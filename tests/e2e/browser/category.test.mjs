@@ -2,15 +2,11 @@
 // backend: the tree and its rail, the search, and the exam switch with its fallbacks.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, control, readStored, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
 
 const ROUTE = '/pages/category/index';
-const signedIn = (route, body) => withSignedIn({ route }, body);
 
-const stored = (page, key) => page.evaluate((name) => {
-  const value = JSON.parse(localStorage.getItem(name) ?? 'null');
-  return value && typeof value === 'object' && 'data' in value ? value.data : value;
-}, key);
+const signedIn = (route, body) => withSignedIn({ route }, body);
 const switchLines = (stack) => stack.consoleLines.filter((line) => line.includes('[switch-exam]'));
 
 test('the tree: own exams first, groups with sub-heads, a group standing for itself, plain exams in one group', async () => {
@@ -67,8 +63,8 @@ test('an exam only the second endpoint knows: same parameters twice, then home w
     const params = ({ payload }) => ({ examination_id: payload.examination_id, is_back_data: payload.is_back_data, src: payload.src, back_url: payload.back_url });
     assert.deepEqual(params(first), { examination_id: '203', is_back_data: '0', src: 'home', back_url: undefined });
     assert.deepEqual(params(second), params(first));
-    assert.equal(await stored(page, 'current_examination_id_0'), 203);
-    assert.equal(await stored(page, 'current_examination_name_0'), '一级造价工程师');
+    assert.equal(await readStored(page, 'current_examination_id_0'), 203);
+    assert.equal(await readStored(page, 'current_examination_name_0'), '一级造价工程师');
     assert.equal(switchLines(stack).length, 2, 'each answer is logged');
   });
 });
@@ -85,15 +81,15 @@ test('a success without exam fields keeps the clicked exam; a text answer is rep
     await control(stack, 'switches', { path: 'home/change_examination_code1_v4', error_code: 0, times: 1 });
     await view(page).locator('.exam', { hasText: '护士执业资格' }).click();
     await page.waitForURL(/#\/pages\/home\/index/);
-    assert.equal(await stored(page, 'current_examination_id_0'), 104);
-    assert.equal(await stored(page, 'current_examination_name_0'), '护士执业资格');
+    assert.equal(await readStored(page, 'current_examination_id_0'), 104);
+    assert.equal(await readStored(page, 'current_examination_name_0'), '护士执业资格');
   });
 });
 
 test('a refused switch shows its reason and follows its address; a second click meanwhile is ignored', async () => {
   await signedIn(ROUTE, async (stack) => {
     const { page } = stack;
-    const examBefore = await stored(page, 'current_examination_id_0');
+    const examBefore = await readStored(page, 'current_examination_id_0');
     await control(stack, 'switches', {
       path: 'home/change_examination_code1_v4', delay_ms: 800, error_code: 7, error_reason: '该科目暂未开放', error_url: 'app://home/exam_menu', times: 1,
     });
@@ -102,7 +98,7 @@ test('a refused switch shows its reason and follows its address; a second click 
     await page.waitForURL(/#\/pages\/exam_menu\/index/);
     assert.equal(calls(stack, 'home/change_examination_code1_v4').length, 1, 'the click during the switch sent nothing');
     assert.ok((await toasts(page)).includes('该科目暂未开放'));
-    assert.equal(await stored(page, 'current_examination_id_0'), examBefore, 'a refusal keeps the stored exam');
+    assert.equal(await readStored(page, 'current_examination_id_0'), examBefore, 'a refusal keeps the stored exam');
   });
 });
 
@@ -112,7 +108,7 @@ test('a switch answer naming the category screen sends the user to login with th
     await view(page).locator('.exam', { hasText: '二级建造师（建筑工程）' }).click();
     await page.waitForURL(/#\/pages\/login\/index\?url=%2Fpages%2Fcategory%2Findex$/);
     assert.equal(calls(stack, 'home/change_examination_code1_v4')[0].payload.back_url, '/pages/category/index');
-    assert.equal(await stored(page, 'current_examination_id_0'), 202);
+    assert.equal(await readStored(page, 'current_examination_id_0'), 202);
   });
 });
 
