@@ -85,6 +85,8 @@ std::expected<void, std::string> run_main_window(const AppContext& app) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
   install_bridge(content, view, app.response_key, open_with_system_opener);
+  // The web process starts while the window is being built.
+  webkit_web_view_load_uri(view, std::string(app.entry_url).c_str());
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(window, std::string(config.label).c_str());
@@ -102,7 +104,6 @@ std::expected<void, std::string> run_main_window(const AppContext& app) {
   g_signal_connect(window, "key-press-event", G_CALLBACK(route_key_press), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
-  webkit_web_view_load_uri(view, std::string(app.entry_url).c_str());
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(GTK_WIDGET(view));
   gtk_window_present(GTK_WINDOW(window));
