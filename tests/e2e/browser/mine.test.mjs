@@ -45,6 +45,8 @@ test('an expired session (-100) turns the personal centre into the logged-out ca
     assert.equal(await page.getByText('复制', { exact: true }).count(), 0);
     assert.equal(await storedUser(page), null, 'the cached record is removed');
 
+    // The login screen must stay put long enough to be seen, so nobody confirms its QR code.
+    await control(stack, 'options', { auto_confirm_ms: null });
     await page.getByText('去登录').click();
     await page.getByText('需要登录才能使用').waitFor();
     await page.getByText('立即登录').click();
