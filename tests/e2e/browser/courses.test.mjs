@@ -63,7 +63,7 @@ test('course list: "0.00" when the total is 0, and a refused reload keeps the ro
     assert.deepEqual(await lines(progress), ['3/0 完成度: 0.00% 正确率: 33.33%']);
 
     await control(stack, 'switches', { path: 'courses/list_v5', error_code: 9, error_reason: '维护中' });
-    await page.evaluate(() => { location.hash = '/pages/course_paper_list/index?examination_id=101'; });
+    await openRoute(page, '/pages/course_paper_list/index?examination_id=101');
     await view(page).locator('.paper-course').first().waitFor();
     await view(page).locator('.tvr-navbar-back').click();
     await waitUntil('the refused reload', () => calls(stack, 'courses/list_v5').length === 2);
@@ -84,7 +84,7 @@ test('chapters: a locked chapter asks a guest to log in; a free one opens its qu
     await clickOpens(stack, view(page).locator('.progress-row', { hasText: '第一章' }), '/pages/training_question/index', 'chapter_menu_id=1101');
     assert.equal(await page.locator('.tvr-modal').count(), 0);
 
-    await page.evaluate(() => { location.hash = '/pages/chapter_menu_list/index?course_id=12'; });
+    await openRoute(page, '/pages/chapter_menu_list/index?course_id=12');
     await view(page).locator('.progress-row', { hasText: '呼吸系统' }).click();
     await page.getByRole('button', { name: '立即登录' }).click();
     await page.waitForURL(/#\/pages\/login\/index\?url=%2Fpages%2Fhome%2Findex$/);
@@ -97,7 +97,7 @@ test('chapters: a signed-in user opens a locked chapter; a refused load shows no
     await clickOpens(stack, view(page).locator('.progress-row', { hasText: '第三章' }), '/pages/training_question/index', 'chapter_menu_id=1103');
     assert.equal(await page.locator('.tvr-modal').count(), 0);
 
-    await page.evaluate(() => { location.hash = '/pages/chapter_menu_list/index?course_id=999'; });
+    await openRoute(page, '/pages/chapter_menu_list/index?course_id=999');
     await waitUntil('the refused load', () => calls(stack, 'chapter_menus/index_v5').some((c) => c.payload.course_id === '999'));
     await page.waitForTimeout(300);
     const visible = view(page).locator('.progress-row');
@@ -113,7 +113,7 @@ test('chapters: a long list keeps the reader\'s place when it is shown again', a
       id: i + 1, name: `第${i + 1}节`, do_num: 0, total_num: 10, all_num: 0, right_num: 0, is_next: 1, url: '',
     }));
     await control(stack, 'switches', { path: 'chapter_menus/index_v5', merge: { chapter_menus: many } });
-    await page.evaluate(() => { location.hash = '/pages/chapter_menu_list/index?course_id=11'; });
+    await openRoute(page, '/pages/chapter_menu_list/index?course_id=11');
     const rows = view(page).locator('.progress-row');
     await waitUntil('every row', async () => (await rows.count()) === 300);
     await rows.nth(249).scrollIntoViewIfNeeded();
@@ -123,7 +123,7 @@ test('chapters: a long list keeps the reader\'s place when it is shown again', a
 
     // The reload answers late, so its rows arrive while the list is on screen.
     await control(stack, 'switches', { path: 'chapter_menus/index_v5', merge: { chapter_menus: many }, delay_ms: 500 });
-    await page.evaluate(() => { location.hash = '/pages/course_paper_list/index?examination_id=101'; });
+    await openRoute(page, '/pages/course_paper_list/index?examination_id=101');
     await view(page).locator('.paper-course').first().waitFor();
     await view(page).locator('.tvr-navbar-back').click();
     await waitUntil('the reload', () => page.evaluate(() => performance.getEntriesByType('resource')

@@ -2,7 +2,7 @@
 // proxy to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { CONSENTED, calls, control, texts, toasts, view, waitUntil, withSignedIn, withStack } from '../stack.mjs';
+import { CONSENTED, calls, control, openRoute, texts, toasts, view, waitUntil, withSignedIn, withStack } from '../stack.mjs';
 
 const signedIn = (route, body, { autoConfirmMs = 200 } = {}) => withSignedIn({ route, autoConfirmMs }, body);
 
@@ -50,7 +50,7 @@ test('banks: an empty list shows the return overlay, whose button goes to the ho
   await signedIn('/pages/course_list/index', async (stack) => {
     const { page } = stack;
     await control(stack, 'switches', { path: 'home/exam_menu_v6', merge: { exam_menus: [] }, times: 1 });
-    await page.evaluate((r) => { location.hash = r; }, BANKS);
+    await openRoute(page, BANKS);
     const button = view(page).getByText('未购题库点击返回首页');
     await button.waitFor();
     assert.equal(await view(page).locator('.bank-card').count(), 0);
@@ -63,13 +63,13 @@ test('banks: a refusal shows the overlay and its reason; -200 without address re
   await signedIn('/pages/course_list/index', async (stack) => {
     const { page } = stack;
     await control(stack, 'switches', { path: 'home/exam_menu_v6', error_code: 3, error_reason: '题库维护中', times: 1 });
-    await page.evaluate((r) => { location.hash = r; }, BANKS);
+    await openRoute(page, BANKS);
     await view(page).locator('.return-overlay').waitFor();
     await waitUntil('the toast', async () => (await toasts(page)).includes('题库维护中'));
 
     await control(stack, 'switches', { path: 'home/exam_menu_v6', error_code: -200, times: 1 });
     await view(page).locator('.tvr-navbar-back').click();
-    await page.evaluate((r) => { location.hash = r; }, BANKS);
+    await openRoute(page, BANKS);
     await page.waitForURL(/#\/pages\/category\/index$/);
     assert.equal(await page.locator('section.tvr-page').count(), 1, 'a relaunch leaves one page');
   });
@@ -79,7 +79,7 @@ test('banks: -100 follows its address to login', async () => {
   await signedIn('/pages/course_list/index', async (stack) => {
     const { page } = stack;
     await control(stack, 'switches', { path: 'home/exam_menu_v6', error_code: -100, error_url: 'app://users/login', times: 1 });
-    await page.evaluate((r) => { location.hash = r; }, BANKS);
+    await openRoute(page, BANKS);
     await page.waitForURL(/#\/pages\/login\/index/);
   });
 });
@@ -125,13 +125,13 @@ test('daily subjects: a refused load leaves the screen blank; a refused save sho
   await signedIn('/pages/course_list/index', async (stack) => {
     const { page } = stack;
     await control(stack, 'switches', { path: 'questions/daily_exercise_course', error_code: 1, error_reason: '暂无科目', times: 1 });
-    await page.evaluate((r) => { location.hash = r; }, DAILY);
+    await openRoute(page, DAILY);
     await waitUntil('the load', () => calls(stack, 'questions/daily_exercise_course').length === 1);
     await page.waitForTimeout(300);
     assert.equal(await view(page).locator('.course-row, .daily-bar').count(), 0);
 
     await view(page).locator('.tvr-navbar-back').click();
-    await page.evaluate((r) => { location.hash = r; }, DAILY);
+    await openRoute(page, DAILY);
     await view(page).locator('.course-row').first().waitFor();
     await control(stack, 'switches', { path: 'questions/set_daily_exercise_course', error_code: 2, error_reason: '保存失败，请稍后重试', times: 1 });
     await view(page).getByText('保存', { exact: true }).click();

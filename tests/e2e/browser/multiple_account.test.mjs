@@ -94,12 +94,12 @@ test('a refused list toasts its fixed text; a list of blank uids shows and toast
     const { page } = stack;
     await view(page).locator('.account-row').first().waitFor();
     await control(stack, 'switches', { path: 'users/multiple_account_login', error_code: 5, times: 1 });
-    await page.evaluate((r) => { location.hash = r; }, `${ROUTE}?login_token=t3`);
+    await openRoute(page, `${ROUTE}?login_token=t3`);
     await waitUntil('the toast', async () => (await toasts(page)).includes('账号列表加载失败'));
     assert.equal(await view(page).locator('.account-state').textContent(), '暂无可选账号');
 
     await control(stack, 'switches', { path: 'users/multiple_account_login', merge: { users: [{ uid: '  ' }], data: { users: [] } }, times: 1 });
-    await page.evaluate((r) => { location.hash = r; }, `${ROUTE}?login_token=t4`);
+    await openRoute(page, `${ROUTE}?login_token=t4`);
     await waitUntil('the second toast', async () => (await toasts(page)).includes('暂无可选账号'));
     assert.equal(await view(page).locator('.account-row').count(), 0);
   });
