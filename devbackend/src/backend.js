@@ -21,9 +21,10 @@ import { routes as homeRoutes } from './routes/home.js';
 import { routes as categoryRoutes } from './routes/category.js';
 import { routes as courseRoutes } from './routes/courses.js';
 import { routes as questionRoutes } from './routes/questions.js';
+import { routes as examRoutes } from './routes/exams.js';
 
 const ROUTES = new Map(
-  [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes, ...questionRoutes]
+  [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes, ...questionRoutes, ...examRoutes]
     .map((route) => [`${route.family}/${route.path}`, route]),
 );
 
