@@ -8,7 +8,7 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startBackend } from '../../devbackend/server.js';
-import { waitFor, sleep, launchShell, findWindow, pressKeys, screenshot, quitShell } from './shell_driver.mjs';
+import { waitFor, sleep, launchShell, findWindow, firstStartMs, pressKeys, screenshot, quitShell } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
 const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
@@ -27,8 +27,8 @@ test('first start logs in by QR code and lands on home; the next start is signed
   const dataHome = mkdtempSync(join(tmpdir(), 'tvr-client-'));
 
   const first = launchShell(binary, { target: backend.url, dataHome });
-  const id = await findWindow();
-  await waitFor('the start flow', () => calls(backend, 'devices/active').length > 0);
+  const id = await findWindow(first);
+  await waitFor('the start flow', () => calls(backend, 'devices/active').length > 0, firstStartMs);
   await sleep(1500);
   assertRendered(id, '01-consent');
   assert.equal(calls(backend, 'home_uni/scan_login_qrcode').length, 0, 'no QR code before consent');
@@ -62,7 +62,7 @@ test('first start logs in by QR code and lands on home; the next start is signed
 
   const since = lastSeq(backend);
   const second = launchShell(binary, { target: backend.url, dataHome });
-  const secondId = await findWindow();
+  const secondId = await findWindow(second);
   await waitFor('home on the second start', () => calls(backend, 'home_uni/index', since).length > 0);
   await sleep(2000);
   assertRendered(secondId, '04-home-second-start');

@@ -9,7 +9,7 @@ import { createServer } from 'node:http';
 import { createServer as createTcpServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { waitFor, sleep, launchShell, findWindow, windowGeometry, pressKeys, quitShell } from './shell_driver.mjs';
+import { waitFor, sleep, launchShell, findWindow, firstStartMs, windowGeometry, pressKeys, quitShell } from './shell_driver.mjs';
 
 const binary = process.env.SHELL_E2E_BINARY;
 const responseKey = process.env.SHELL_E2E_KEY;
@@ -71,8 +71,8 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
   const dataHome = join(folder, 'data');
 
   const first = launch({ upstream: upstream.base, dataHome, openerBin });
-  const id = await findWindow();
-  const { report } = await waitFor('the first report', () => upstream.reports[0]);
+  const id = await findWindow(first);
+  const { report } = await waitFor('the first report', () => upstream.reports[0], firstStartMs);
 
   assert.equal(first.out.stderr.split('\n')[0], `desktop proxy target: ${upstream.base}`);
   assert.equal(report.origin, 'tvr://localhost');
@@ -125,7 +125,7 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
 
   // Same data folder: local storage written by the first run is read back.
   const second = launch({ upstream: upstream.base, dataHome, openerBin });
-  const secondId = await findWindow();
+  const secondId = await findWindow(second);
   const { report: again } = await waitFor('the second report', () => upstream.reports[1]);
   assert.equal(again.storedBefore, '1');
   assert.equal(await quitShell(secondId, second), 0);
@@ -140,7 +140,7 @@ test('with the proxy port taken the window still opens after the listen-failure 
   }), 10000);
   const folder = mkdtempSync(join(tmpdir(), 'tvr-shell-'));
   const run = launch({ upstream: '', dataHome: join(folder, 'data'), openerBin: fakeOpener(folder) });
-  const id = await findWindow();
+  const id = await findWindow(run);
   await waitFor('the listen-failure line', () => run.out.stderr.includes('desktop proxy listen failed: '));
   const lines = run.out.stderr.split('\n');
   assert.equal(lines[0], 'desktop proxy target: ', 'an empty target is printed as set');

@@ -21,24 +21,61 @@ export async function waitFor(what, check, timeoutMs = 30000) {
 const running = new Set();
 after(() => { for (const child of running) child.kill('SIGKILL'); });
 
-// Starts `binary` with the given data folder, proxy target and extra environment.
+// Starts `binary` with its data, cache and settings folders under `dataHome`, the proxy
+// target and extra environment.
 export function launchShell(binary, { target, dataHome, env = {} }) {
   const child = spawn(binary, [], {
-    env: { ...process.env, TVR_PROXY_TARGET: target, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, 'cache'), ...env },
+    env: {
+      ...process.env, TVR_PROXY_TARGET: target,
+      XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, 'cache'), XDG_CONFIG_HOME: join(dataHome, 'config'), ...env,
+    },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   const out = { stdout: '', stderr: '' };
   child.stdout.on('data', (d) => { out.stdout += d; });
   child.stderr.on('data', (d) => { out.stderr += d; });
   running.add(child);
-  const exited = new Promise((resolve) => child.on('exit', (code) => { running.delete(child); resolve(code); }));
-  return { child, out, exited };
+  const shell = { child, out, status: undefined };
+  shell.exited = new Promise((resolve) => child.on('exit', (code) => {
+    running.delete(child);
+    shell.status = code;
+    resolve(code);
+  }));
+  return shell;
 }
 
-export const findWindow = () => waitFor('the main window', () => {
-  try { return execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Tavrin$'], { encoding: 'utf8' }).trim().split('\n')[0]; }
-  catch { return ''; }
-});
+// The first WebKit start on a fresh machine builds the font cache and launches the web
+// process for the first time, which has taken more than 30 s; later starts take about one.
+export const firstStartMs = 180000;
+const laterStartMs = 60000;
+let windowsSeen = 0;
+
+const visibleMainWindows = () => {
+  try { return execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Tavrin$'], { encoding: 'utf8' }).trim().split('\n').filter(Boolean); }
+  catch { return []; }
+};
+
+// The id of the shell's main window. Fails at once when the shell exits first, and says on
+// time-out how long it waited and what the shell wrote, so that a slow first start is told
+// apart from a broken one.
+export async function findWindow(shell) {
+  const timeoutMs = windowsSeen === 0 ? firstStartMs : laterStartMs;
+  const started = Date.now();
+  const deadline = started + timeoutMs;
+  for (;;) {
+    const [id] = visibleMainWindows();
+    if (id) { windowsSeen += 1; return id; }
+    if (shell.status !== undefined) throw new Error(`the shell exited with status ${shell.status} before its main window appeared; its standard error:\n${shell.out.stderr}`);
+    if (Date.now() > deadline) {
+      const kind = windowsSeen === 0 ? 'first start on this machine, which includes the web view\'s first launch' : 'a later start';
+      throw new Error(`timed out after ${Math.round((Date.now() - started) / 1000)} s waiting for the main window (${kind}); the shell is still running; its standard error:\n${shell.out.stderr || '(empty)'}`);
+    }
+    await sleep(100);
+  }
+}
+
+// Every visible main window, to tell one window from two.
+export const mainWindowCount = () => visibleMainWindows().length;
 
 export function windowGeometry(id) {
   const info = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
