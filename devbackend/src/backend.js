@@ -106,7 +106,8 @@ class Backend {
       return;
     }
     const reply = this.replyFor(req.method, family, path, payload, bend);
-    const envelope = bend.merge ? { ...reply.body, ...bend.merge } : reply.body;
+    const envelope = bend.merge ? { ...reply.body, ...bend.merge } : { ...reply.body };
+    for (const name of bend.omit ?? []) delete envelope[name];
     const status = bend.status ?? reply.status;
     const encrypt = bend.encrypt ?? this.encrypted.has(path);
     Object.assign(entry, { status, error_code: envelope.error_code, encrypted: encrypt });

@@ -1,7 +1,8 @@
 // Per-endpoint switches that tests set to bend an answer: fail (HTTP 500 or a dropped
 // connection), delay, a chosen envelope, another HTTP status, fields merged over the
-// answer, encipherment on or off. `times` limits how many requests a switch bends.
-const FIELDS = new Set(['fail', 'delay_ms', 'error_code', 'error_reason', 'error_url', 'status', 'merge', 'encrypt', 'times']);
+// answer, fields left out of it, encipherment on or off. `times` limits how many requests a
+// switch bends.
+const FIELDS = new Set(['fail', 'delay_ms', 'error_code', 'error_reason', 'error_url', 'status', 'merge', 'omit', 'encrypt', 'times']);
 const FAILS = new Set(['http500', 'drop']);
 
 export function validateSwitch(input) {
@@ -13,6 +14,7 @@ export function validateSwitch(input) {
   }
   if ('times' in input && input.times < 1) return 'times must be at least 1';
   if ('merge' in input && (typeof input.merge !== 'object' || input.merge === null || Array.isArray(input.merge))) return 'merge must be an object';
+  if ('omit' in input && !(Array.isArray(input.omit) && input.omit.every((name) => typeof name === 'string'))) return 'omit must be a list of field names';
   if ('encrypt' in input && typeof input.encrypt !== 'boolean') return 'encrypt must be true or false';
   return null;
 }

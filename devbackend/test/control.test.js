@@ -75,6 +75,7 @@ test('bad switches and unknown actions are refused', async () => {
     { path: 'x', delay_ms: -1 },
     { path: 'x', times: 0 },
     { path: 'x', merge: [1] },
+    { path: 'x', omit: 'sid' },
     { path: 'x', colour: 'red' },
     { fail: 'drop' },
   ];

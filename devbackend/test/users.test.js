@@ -65,6 +65,14 @@ test('logout ends the session and hands back a guest sid for the device', async 
   assert.equal((await api(ctx.backend, 'home_uni/exam_menu', { dno: user.dno, sid: json.sid }, get)).json.error_code, 0);
 });
 
+test('a switch can answer logout without a sid; the session still ends', async () => {
+  const user = await signIn(ctx.backend);
+  await control(ctx.backend, 'switches', { body: { path: 'users/logout', omit: ['sid'] } });
+  const { json } = await api(ctx.backend, 'users/logout', user);
+  assert.deepEqual(json, { error_code: 0, error_reason: '' });
+  assert.equal((await api(ctx.backend, 'users/detail', user, get)).json.error_code, -100);
+});
+
 test('multiple accounts: the list sits inside data with a blank row; a choice answers a new session', async () => {
   const user = await signIn(ctx.backend);
   const list = await api(ctx.backend, 'users/multiple_account_login', { ...user, login_token: 'abc' });
