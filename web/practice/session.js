@@ -1,0 +1,708 @@
+// The question session shared by chapter training and explanation review: loading windows
+// of a set, moving, answering, judging, redo, collect, question-type help, audio and video.
+// It owns its state and reports every change through `setData` (the screen's setData); the
+// services (requests, answer queue, storage, navigation, feedback, audio, timers) are passed
+// in so the session runs without a page.
+import { isSuccess } from '@/core/envelope';
+import { normalizePageRouteOptions } from '@/core/route_options';
+import {
+  contextIds, normalizeQuestionRecord, questionMedia, sameQuestionId,
+} from './question_records';
+import {
+  isMatchingQuestion, isOneTapQuestion, isQuestionAnsweredCorrect, isTextQuestion, joinMatchingSlots, toggleLetter,
+} from './question_rules';
+import { formatMediaTime, getDisplayUserAnswer } from './question_view';
+import {
+  EXPLAIN_FORCED_PARAMS, examStyleOf, isSetFinished, isSummaryDue, leaveTarget, openingWindowIndex, showsReadingToggle,
+} from './set_rules';
+
+export const SESSION_TEXT = Object.freeze({
+  noQuestions: '暂无试题',
+  loading: '加载中...',
+  loadFailed: '加载失败',
+  defaultTitle: '刷题',
+  closeFailed: '上报失败',
+  alreadyAnswered: '本题已答，不可更改答案',
+  alreadySubmitted: '本题已答，不可重复提交',
+  readingBlocked: '背题模式下不可作答，请先在设置中关闭',
+  answerFirst: '请先作答',
+  redoInReading: '请切换答题模式，再进行重做',
+  redoUnanswered: '本题未做答，无需重做',
+  redoDone: '本题答案已清除，你可以重新答题',
+  redoFailed: '重做失败',
+  collected: '收藏成功',
+  uncollected: '已取消收藏',
+  collectFailed: '收藏操作失败',
+  typeHelpTitle: '题型说明',
+  audioFailed: '音频播放失败',
+  noQuestionVideo: '暂无题目视频',
+  noExplainVideo: '暂无视频解析',
+});
+
+export const PATHS = Object.freeze({
+  list: 'questions/list',
+  closeWindow: 'questions/node_result_v2',
+  reset: 'questions/reset_single_question',
+  collect: 'collect_questions/collect',
+  styleHelp: 'chapter_questions/style_explains',
+  shareDetail: 'shares/applet_detail',
+});
+
+export const LOGIN_RETURN_ROUTE = '/pages/training_question/index';
+export const AUTO_NEXT_DELAY_MS = 300;
+export const AUDIO_POLL_MS = 300;
+export const MAX_TEXT_ANSWER = 3000;
+const TRANSITION_SWIPE_DX = -12;
+const DRAG_SWIPE_DX = -25;
+const NO_CARD_EXAM_MODE = 4;
+
+const AUDIO_IDLE = Object.freeze({
+  audio_current_url: '',
+  audio_playing: false,
+  audio_loading: false,
+  audio_completed: false,
+  audio_position: 0,
+  audio_duration: 0,
+  audio_time_text: '00:00 / 00:00',
+});
+
+export function initialSessionState() {
+  return {
+    params: {},
+    questions_data: {},
+    questions_current: null,
+    current_index: 0,
+    current_question_index: 0,
+    is_get_question: false,
+    is_pull_last: false,
+    show_card: true,
+    maxLength: MAX_TEXT_ANSWER,
+    light_model: false,
+    is_reading_mode: false,
+    auto_next: true,
+    font_model: 1,
+    node_explain: true,
+    exam_style: 'vip',
+    show_reading_mode_toggle: true,
+    ...AUDIO_IDLE,
+    showPopup: false,
+    qrCodeImage: '',
+    contentText: '',
+    showSharePopup: false,
+    shareProgress: 0,
+    shareContentText: '',
+    share_tip: '',
+    share_title: '',
+    share_path: '',
+    share_cover_image: '',
+    video_show: false,
+    video_url: '',
+  };
+}
+
+const withoutAnswerPosition = ({ answer_position: _dropped, ...rest }) => rest;
+
+export function createQuestionSession(services, setData, { explain = false } = {}) {
+  const timers = {
+    setTimeout: services.setTimeout || globalThis.setTimeout.bind(globalThis),
+    clearTimeout: services.clearTimeout || globalThis.clearTimeout.bind(globalThis),
+    setInterval: services.setInterval || globalThis.setInterval.bind(globalThis),
+    clearInterval: services.clearInterval || globalThis.clearInterval.bind(globalThis),
+  };
+  const state = initialSessionState();
+  let alive = true;
+  let loadGeneration = 0;
+  let closingWindow = false;
+  let autoNextTimer = null;
+  let qrOpenedByLoad = false;
+  let player = null;
+  let audioPoll = null;
+  const swipe = { latch: false, drag: { dx: 0, dy: 0 }, transition: null };
+
+  function set(patch) {
+    Object.assign(state, patch);
+    setData({ ...patch });
+  }
+
+  const records = () => (Array.isArray(state.questions_data.chapter_questions) ? state.questions_data.chapter_questions : []);
+  const latestParamData = () => state.questions_data.param_data ?? state.params.param_data;
+  const toast = (text) => services.toast(text);
+
+  function findQuestion(id) {
+    if (id !== undefined && id !== null && id !== '') {
+      const found = records().find((record) => sameQuestionId(record.id, id));
+      if (found) return found;
+    }
+    return state.questions_current;
+  }
+
+  // Every record change goes through here, so that the screen redraws exactly that slide.
+  function replaceRecords(matches, change) {
+    const list = records();
+    const patch = {};
+    list.forEach((record, i) => {
+      if (!matches(record)) return;
+      list[i] = { ...record, ...change(record) };
+      patch[`questions_data.chapter_questions[${i}]`] = list[i];
+      if (i === state.current_index) {
+        state.questions_current = list[i];
+        patch.questions_current = list[i];
+      }
+    });
+    if (Object.keys(patch).length) setData(patch);
+  }
+
+  function setQuestion(record, selection, answer, extra = {}) {
+    if (!record) return;
+    const change = { ...extra };
+    if (selection !== undefined && selection !== null) change.select_user_answer = selection;
+    if (answer !== undefined && answer !== null) change.user_answer = answer;
+    replaceRecords((candidate) => String(candidate.index) === String(record.index)
+      && (record.index !== undefined || sameQuestionId(candidate.id, record.id)), () => change);
+  }
+
+  function patchQuestionById(id, fields) {
+    replaceRecords((record) => sameQuestionId(record.id, id), () => ({ ...fields }));
+  }
+
+  const view = () => ({ readingMode: state.is_reading_mode, verdicts: true });
+
+  // ---- auto-next: one pending move, cancelled by any move the user makes ----
+  function cancelAutoNext() {
+    if (autoNextTimer !== null) timers.clearTimeout(autoNextTimer);
+    autoNextTimer = null;
+  }
+
+  function scheduleAutoNext() {
+    cancelAutoNext();
+    autoNextTimer = timers.setTimeout(() => {
+      autoNextTimer = null;
+      advance();
+    }, AUTO_NEXT_DELAY_MS);
+  }
+
+  // ---- opening and loading ----
+  function applySettings(settings) {
+    const patch = {};
+    for (const name of ['font_model', 'light_model', 'is_reading_mode', 'auto_next', 'node_explain']) {
+      if (settings[name] !== undefined) patch[name] = settings[name];
+    }
+    if (explain) Object.assign(patch, { is_reading_mode: true, show_reading_mode_toggle: false });
+    set(patch);
+  }
+
+  function open(query) {
+    const params = normalizePageRouteOptions(query || {});
+    if (explain) Object.assign(params, EXPLAIN_FORCED_PARAMS);
+    if (!services.isLoggedIn()) {
+      services.goLogin(LOGIN_RETURN_ROUTE);
+      return Promise.resolve();
+    }
+    set({
+      params,
+      show_card: Number(params.exam_mode) !== NO_CARD_EXAM_MODE,
+      exam_style: examStyleOf(params),
+      show_reading_mode_toggle: showsReadingToggle(params),
+    });
+    applySettings(services.readSettings());
+    return getQuestions(params, false);
+  }
+
+  function openPromotion(reply) {
+    const alert = reply.alert;
+    if (!alert || typeof alert !== 'object') return;
+    if (Number(alert.alert_type) === 2) {
+      const total = Number(reply.total_entries) || 1;
+      set({
+        shareProgress: Math.trunc((Number(reply.answer_position) || 0) / total * 100),
+        shareContentText: alert.two_desc ?? '',
+        share_tip: alert.two_bottom_desc ?? '',
+        share_title: alert.share_xcx_title ?? '',
+        share_path: alert.share_xcx_path ?? '',
+        share_cover_image: alert.share_cover_image ?? '',
+        showSharePopup: true,
+      });
+      Promise.resolve(services.postRequest(PATHS.shareDetail,
+        { share_type: 42, share_source: 3, data: encodeURIComponent('{}') })).catch(() => {});
+    } else if (Number(alert.alert_type) === 1) {
+      qrOpenedByLoad = true;
+      set({ qrCodeImage: alert.qr_code_url ?? '', contentText: alert.two_title ?? '', showPopup: true });
+    }
+  }
+
+  async function getQuestions(requested, append) {
+    const params = explain ? { ...requested, ...EXPLAIN_FORCED_PARAMS } : { ...requested };
+    if (!params.method) {
+      toast(SESSION_TEXT.noQuestions);
+      return;
+    }
+    if (state.is_get_question) return;
+    // A later load (moving back clears the in-flight mark) supersedes an earlier one.
+    loadGeneration += 1;
+    const generation = loadGeneration;
+    set({ is_get_question: true });
+    services.showLoading(SESSION_TEXT.loading);
+    const reply = (await services.postApiRequest(PATHS.list, params))?.data;
+    if (!alive || generation !== loadGeneration) return;
+    services.hideLoading();
+    if (!isSuccess(reply)) {
+      set({ is_get_question: false });
+      toast(reply?.error_reason || SESSION_TEXT.loadFailed);
+      return;
+    }
+    openPromotion(reply);
+    const fresh = (Array.isArray(reply.chapter_questions) ? reply.chapter_questions : []).map(normalizeQuestionRecord);
+    const chapterQuestions = append ? [...records(), ...fresh] : fresh;
+    set({ questions_data: { ...reply, chapter_questions: chapterQuestions } });
+    showQuestion(openingWindowIndex(chapterQuestions, reply.answer_position, reply.no_skip_next));
+    services.setTitle(reply.examination_name || SESSION_TEXT.defaultTitle);
+    set({ is_get_question: false });
+  }
+
+  // ---- moving ----
+  function showQuestion(index) {
+    const list = records();
+    if (!list.length) {
+      stopAudio();
+      set({ current_index: 0, current_question_index: 0, questions_current: null, is_pull_last: false });
+      return;
+    }
+    const i = Math.min(Math.max(0, Math.trunc(Number(index)) || 0), list.length - 1);
+    if (i !== state.current_index) stopAudio();
+    const record = list[i];
+    const position = Number(record.index) + 1;
+    set({
+      current_index: i,
+      current_question_index: position > 0 ? position : i + 1,
+      questions_current: record,
+      is_pull_last: i === list.length - 1,
+    });
+    swipe.latch = false;
+  }
+
+  function setCurrent(index) {
+    cancelAutoNext();
+    showQuestion(index);
+  }
+
+  function advance() {
+    const list = records();
+    if (!list.length) return Promise.resolve();
+    if (state.current_index < list.length - 1) {
+      showQuestion(state.current_index + 1);
+      return Promise.resolve();
+    }
+    return getNextQuestions();
+  }
+
+  function next() {
+    cancelAutoNext();
+    return advance();
+  }
+
+  function prev() {
+    cancelAutoNext();
+    const list = records();
+    if (!list.length) return Promise.resolve();
+    if (state.current_index > 0) {
+      showQuestion(state.current_index - 1);
+      return Promise.resolve();
+    }
+    const firstIndex = Number(list[0].index);
+    if (!(firstIndex > 0)) return Promise.resolve();
+    const params = { ...state.params, param_data: latestParamData(), answer_position: firstIndex };
+    set({ params, is_get_question: false });
+    return getQuestions(params, false);
+  }
+
+  function leaveSet(close) {
+    const target = leaveTarget(state.questions_data.url, state.params, latestParamData(), { close });
+    if (target) services.navigate(target, { replace: true });
+  }
+
+  async function getNextQuestions() {
+    if (state.is_get_question || closingWindow) return;
+    const record = state.questions_current || {};
+    const position = state.current_question_index;
+    const { method } = state.params;
+    if (isSetFinished({ method, position, totalEntries: state.questions_data.total_entries })) {
+      leaveSet(false);
+      return;
+    }
+    if (state.node_explain && isSummaryDue({ method, questionsData: state.questions_data, record, position })) {
+      leaveSet(true);
+      return;
+    }
+    const list = records();
+    const last = list[list.length - 1] || {};
+    closingWindow = true;
+    let reply;
+    try {
+      reply = (await services.postApiRequest(PATHS.closeWindow, {
+        ...withoutAnswerPosition(state.params),
+        chapter_question_id: last.id,
+        param_data: latestParamData(),
+        ...contextIds(last),
+      }))?.data;
+    } finally {
+      closingWindow = false;
+    }
+    if (!alive) return;
+    if (!isSuccess(reply)) {
+      toast(reply?.error_reason || SESSION_TEXT.closeFailed);
+      return;
+    }
+    await getQuestions({ ...state.params, param_data: latestParamData(), answer_position: Number(record.index) + 2 }, true);
+  }
+
+  // ---- swiping and dragging past the last loaded question ----
+  function isForwardSwipe() {
+    const t = swipe.transition;
+    if (t && t.dx <= TRANSITION_SWIPE_DX && Math.abs(t.dx) > Math.abs(t.dy)) return true;
+    const { dx, dy } = swipe.drag;
+    return dx <= DRAG_SWIPE_DX && Math.abs(dx) > Math.abs(dy);
+  }
+
+  function pullPastEnd() {
+    if (explain || swipe.latch || state.is_get_question || !state.is_pull_last) return;
+    if (state.current_index !== records().length - 1 || !isForwardSwipe()) return;
+    swipe.latch = true;
+    cancelAutoNext();
+    set({ is_pull_last: false });
+    getNextQuestions();
+  }
+
+  const delta = (value) => ({ dx: Number(value?.dx) || 0, dy: Number(value?.dy) || 0 });
+
+  function swipeStart() {
+    swipe.latch = false;
+    swipe.drag = { dx: 0, dy: 0 };
+    swipe.transition = null;
+  }
+
+  function swipeMove(value) {
+    swipe.drag = delta(value);
+    pullPastEnd();
+  }
+
+  function swipeTransition(value) {
+    swipe.transition = delta(value);
+    pullPastEnd();
+  }
+
+  function swipeEnd() {
+    pullPastEnd();
+  }
+
+  function swipeSettled(current, byUser) {
+    if (!byUser) return;
+    cancelAutoNext();
+    const c = Number(current) || 0;
+    if (state.is_pull_last && c === records().length - 1) {
+      pullPastEnd();
+      return;
+    }
+    showQuestion(c <= 0 ? 0 : c);
+  }
+
+  // ---- answering ----
+  function postAnswer(record, answer) {
+    services.queueAnswer({
+      ...state.params,
+      param_data: latestParamData(),
+      answer_position: record.index,
+      chapter_question_id: record.id,
+      answer,
+      ...contextIds(record),
+    });
+  }
+
+  function submit(record, answer) {
+    setQuestion(record, '', answer);
+    postAnswer(record, answer);
+    if (state.auto_next && isQuestionAnsweredCorrect(record, answer)) scheduleAutoNext();
+  }
+
+  function checkAnswer(letter, { questionId, testIndex } = {}) {
+    const record = findQuestion(questionId);
+    if (!record || !letter) return;
+    if (record.user_answer) {
+      toast(SESSION_TEXT.alreadyAnswered);
+      return;
+    }
+    if (state.is_reading_mode) {
+      toast(SESSION_TEXT.readingBlocked);
+      return;
+    }
+    if (isOneTapQuestion(record)) {
+      submit(record, letter);
+    } else if (isMatchingQuestion(record)) {
+      const slot = Number(testIndex);
+      if (!(slot >= 0)) return;
+      const slots = Array.isArray(record.btest_answers) ? [...record.btest_answers] : [];
+      slots[slot] = letter;
+      setQuestion(record, undefined, undefined, { btest_answers: Array.from(slots, (value) => value ?? '') });
+    } else {
+      setQuestion(record, toggleLetter(record.select_user_answer, letter));
+    }
+  }
+
+  function answerQuestion(questionId) {
+    const record = findQuestion(questionId);
+    if (!record) return;
+    if (state.is_reading_mode) {
+      toast(SESSION_TEXT.readingBlocked);
+      return;
+    }
+    if (record.user_answer) {
+      toast(SESSION_TEXT.alreadySubmitted);
+      return;
+    }
+    const answer = isMatchingQuestion(record) ? joinMatchingSlots(record.btest_answers) : String(record.select_user_answer || '');
+    if (!answer) {
+      toast(SESSION_TEXT.answerFirst);
+      return;
+    }
+    submit(record, answer);
+  }
+
+  // Returns false when the text was refused (too long, answered, reading mode), so the screen
+  // can put the box back to the stored text.
+  function inputAnswer(text, questionId) {
+    const record = findQuestion(questionId);
+    const value = String(text ?? '');
+    if (!record || record.user_answer || state.is_reading_mode || value.length > state.maxLength) return false;
+    setQuestion(record, value);
+    return true;
+  }
+
+  // ---- per-question actions ----
+  async function resetSingleQuestion(questionId) {
+    const record = findQuestion(questionId);
+    if (!record) return;
+    if (state.is_reading_mode) {
+      toast(SESSION_TEXT.redoInReading);
+      return;
+    }
+    if (!getDisplayUserAnswer(record, view())) {
+      toast(SESSION_TEXT.redoUnanswered);
+      return;
+    }
+    const params = {
+      ...withoutAnswerPosition(state.params),
+      param_data: latestParamData(),
+      chapter_question_id: record.id,
+      ...contextIds(record),
+    };
+    if (isTextQuestion(record)) params.answer_status = -1;
+    const reply = (await services.postApiRequest(PATHS.reset, params))?.data;
+    if (!alive) return;
+    if (!isSuccess(reply)) {
+      toast(reply?.error_reason || SESSION_TEXT.redoFailed);
+      return;
+    }
+    patchQuestionById(record.id, { user_answer: '', select_user_answer: '', btest_answers: [] });
+    toast(SESSION_TEXT.redoDone);
+  }
+
+  async function toggleCollect(questionId) {
+    const record = findQuestion(questionId);
+    if (!record) return;
+    const isAdd = Number(record.is_collect) === 1 ? 0 : 1;
+    const params = { chapter_question_id: record.id, is_add: isAdd, ...contextIds(record) };
+    const paramData = latestParamData();
+    if (paramData !== undefined && paramData !== null && paramData !== '') params.param_data = paramData;
+    const reply = (await services.getApiRequest(PATHS.collect, params))?.data;
+    if (!alive) return;
+    if (!isSuccess(reply)) {
+      toast(reply?.error_reason || SESSION_TEXT.collectFailed);
+      return;
+    }
+    patchQuestionById(record.id, { is_collect: isAdd });
+    toast(isAdd ? SESSION_TEXT.collected : SESSION_TEXT.uncollected);
+  }
+
+  async function questionTypeDescription(questionId) {
+    const record = findQuestion(questionId);
+    if (!record) return;
+    const reply = (await services.postApiRequest(PATHS.styleHelp,
+      { chapter_question_id: record.id, ...contextIds(record) }))?.data;
+    if (!alive || !isSuccess(reply)) return;
+    services.openAlert({ title: SESSION_TEXT.typeHelpTitle, message: String(reply.style_explains ?? '') });
+  }
+
+  // ---- question audio: one player, its position polled every 300 ms while playing ----
+  function setAudio(patch) {
+    const position = patch.audio_position ?? state.audio_position;
+    const duration = patch.audio_duration ?? state.audio_duration;
+    set({ ...patch, audio_time_text: `${formatMediaTime(position)} / ${formatMediaTime(duration)}` });
+  }
+
+  function stopPoll() {
+    if (audioPoll !== null) timers.clearInterval(audioPoll);
+    audioPoll = null;
+  }
+
+  function startPoll() {
+    stopPoll();
+    audioPoll = timers.setInterval(() => {
+      if (!player) return;
+      const duration = Number(player.duration);
+      setAudio({
+        audio_position: Number(player.currentTime) || 0,
+        ...(duration > 0 ? { audio_duration: duration } : {}),
+      });
+    }, AUDIO_POLL_MS);
+  }
+
+  function destroyPlayer() {
+    stopPoll();
+    if (player) {
+      try {
+        player.destroy();
+      } catch (error) {
+        console.warn('audio player destroy failed', error);
+      }
+    }
+    player = null;
+  }
+
+  function stopAudio() {
+    if (!player && !state.audio_current_url) return;
+    destroyPlayer();
+    set({ ...AUDIO_IDLE });
+  }
+
+  function startAudio(url) {
+    destroyPlayer();
+    setAudio({ ...AUDIO_IDLE, audio_current_url: url, audio_loading: true });
+    const own = services.createAudio(url, {
+      onCanPlay() {
+        if (player !== own || !state.audio_loading) return;
+        const duration = Number(own.duration);
+        setAudio({ audio_loading: false, audio_duration: duration > 0 ? duration : 0, audio_playing: true });
+        own.play();
+        startPoll();
+      },
+      onEnded() {
+        if (player !== own) return;
+        stopPoll();
+        setAudio({ audio_playing: false, audio_completed: true, audio_position: 0 });
+      },
+      onError() {
+        if (player !== own) return;
+        stopPoll();
+        setAudio({ audio_loading: false, audio_playing: false });
+        toast(SESSION_TEXT.audioFailed);
+      },
+    });
+    player = own;
+  }
+
+  function toggleAudioPlay(questionId) {
+    const record = findQuestion(questionId);
+    const url = questionMedia(record).audio;
+    if (!url) return;
+    if (url !== state.audio_current_url || !player) {
+      startAudio(url);
+      return;
+    }
+    if (state.audio_loading) return;
+    if (state.audio_completed) {
+      player.seek(0);
+      player.play();
+      setAudio({ audio_completed: false, audio_playing: true, audio_position: 0 });
+      startPoll();
+    } else if (state.audio_playing) {
+      player.pause();
+      stopPoll();
+      setAudio({ audio_playing: false });
+    } else {
+      player.play();
+      setAudio({ audio_playing: true });
+      startPoll();
+    }
+  }
+
+  function seekAudio(value) {
+    if (!player || !(state.audio_duration > 0)) return;
+    const seconds = Math.min(100, Math.max(0, Number(value) || 0)) / 100 * state.audio_duration;
+    player.seek(seconds);
+    setAudio({ audio_position: seconds });
+  }
+
+  // ---- video popup ----
+  function openVideo(url, missingText) {
+    if (!url) {
+      toast(missingText);
+      return;
+    }
+    set({ video_show: true, video_url: url });
+  }
+
+  const openQuestionVideo = (questionId) => openVideo(questionMedia(findQuestion(questionId)).video, SESSION_TEXT.noQuestionVideo);
+  const openVideoExplain = (questionId) => openVideo(questionMedia(findQuestion(questionId)).explainVideo, SESSION_TEXT.noExplainVideo);
+
+  function closeVideo() {
+    if (state.video_show || state.video_url) set({ video_show: false, video_url: '' });
+  }
+
+  // ---- settings, popups, lifecycle ----
+  function applySetting(name, value) {
+    if (!['font_model', 'light_model', 'is_reading_mode', 'auto_next', 'node_explain'].includes(name)) return;
+    applySettings({ [name]: value });
+  }
+
+  function closePromotion(name) {
+    if (name === 'qrcode') set({ showPopup: false });
+    else if (name === 'share') set({ showSharePopup: false });
+  }
+
+  function show() {
+    if (qrOpenedByLoad && state.showPopup) set({ showPopup: false });
+    qrOpenedByLoad = false;
+  }
+
+  function unload() {
+    alive = false;
+    cancelAutoNext();
+    stopAudio();
+    closeVideo();
+  }
+
+  return {
+    state,
+    view,
+    open,
+    getQuestions,
+    setCurrent,
+    next,
+    prev,
+    getNextQuestions,
+    swipeStart,
+    swipeMove,
+    swipeTransition,
+    swipeEnd,
+    swipeSettled,
+    checkAnswer,
+    answerQuestion,
+    inputAnswer,
+    postAnswer,
+    resetSingleQuestion,
+    toggleCollect,
+    questionTypeDescription,
+    toggleAudioPlay,
+    seekAudio,
+    openQuestionVideo,
+    openVideoExplain,
+    closeVideo,
+    applySetting,
+    closePromotion,
+    setQuestion,
+    patchQuestionById,
+    findQuestion,
+    show,
+    unload,
+    get autoNextPending() { return autoNextTimer !== null; },
+  };
+}
