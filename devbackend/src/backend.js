@@ -14,17 +14,18 @@ import { Store } from './store.js';
 import { DEFAULT_UID } from './data/users.js';
 import { handleControl } from './control.js';
 import { servePage } from './pages.js';
+import { serveMedia } from './media.js';
 import { routes as deviceRoutes } from './routes/devices.js';
 import { routes as loginRoutes } from './routes/login.js';
 import { routes as userRoutes } from './routes/users.js';
 import { routes as homeRoutes } from './routes/home.js';
 import { routes as categoryRoutes } from './routes/category.js';
 import { routes as courseRoutes } from './routes/courses.js';
-import { routes as questionRoutes } from './routes/questions.js';
+import { routes as practiceRoutes } from './routes/practice.js';
 import { routes as examRoutes } from './routes/exams.js';
 
 const ROUTES = new Map(
-  [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes, ...questionRoutes, ...examRoutes]
+  [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes, ...practiceRoutes, ...examRoutes]
     .map((route) => [`${route.family}/${route.path}`, route]),
 );
 
@@ -88,6 +89,10 @@ class Backend {
       ...decoded,
     });
     if (endpoint) return this.answerEndpoint(req, res, endpoint[1], endpoint[2], decoded.payload, entry);
+    if (serveMedia(req, url.pathname, res)) {
+      res.on('finish', () => { entry.status = res.statusCode; });
+      return;
+    }
     if (!(await servePage(url.pathname, url.searchParams, this, res))) send(res, 404, 'Not Found', 'text/plain; charset=utf-8');
     entry.status = res.statusCode;
   }
@@ -106,6 +111,12 @@ class Backend {
       return;
     }
     const reply = this.replyFor(req.method, family, path, payload, bend);
+    // Handled, but the answer is lost on the way back.
+    if (bend.fail === 'drop_reply') {
+      entry.status = 'dropped';
+      req.socket.destroy();
+      return;
+    }
     const envelope = bend.merge ? { ...reply.body, ...bend.merge } : { ...reply.body };
     for (const name of bend.omit ?? []) delete envelope[name];
     const status = bend.status ?? reply.status;

@@ -3,6 +3,7 @@
 import { sendJson } from './http-io.js';
 import { validateSwitch } from './switches.js';
 import { UPDATE_MODES } from './store.js';
+import { recordedAnswers } from './routes/practice.js';
 
 class ControlError extends Error {
   constructor(status, message) {
@@ -41,6 +42,7 @@ const ACTIONS = {
     if (!UPDATE_MODES.includes(mode)) throw new ControlError(400, `mode must be one of ${UPDATE_MODES.join(', ')}`);
     b.store.updateMode = mode;
   },
+  'GET practice/answers': (b, p) => ({ answers: recordedAnswers(b, p) }),
   'GET qr': (b, p) => b.qr.describe(qrRecord(b, p)),
   'POST qr/expire': (b, p) => b.qr.expire(qrRecord(b, p)),
   'scan': (b, p) => {

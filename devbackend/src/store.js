@@ -1,6 +1,6 @@
 // Mutable state behind the endpoints: per session context (a device or a user) the
-// current exam, the exams chosen before, the daily practice courses and the answers
-// given; profile edits;
+// current exam, the exams chosen before, the daily practice courses, the practice
+// records of each question set and the collected questions; profile edits;
 // the update offer. `reset` returns all of it to the sample data.
 import { DEFAULT_EXAM_ID, findExam } from './data/exams.js';
 import { findUser } from './data/users.js';
@@ -22,7 +22,7 @@ export class Store {
   context(session) {
     let found = this.contexts.get(session.contextKey);
     if (!found) {
-      found = { examId: DEFAULT_EXAM_ID, myExamIds: [DEFAULT_EXAM_ID], dailyCourseIds: null, answers: new Map() };
+      found = { examId: DEFAULT_EXAM_ID, myExamIds: [DEFAULT_EXAM_ID], dailyCourseIds: null, practice: new Map(), collected: new Set() };
       this.contexts.set(session.contextKey, found);
     }
     return found;
@@ -52,11 +52,16 @@ export class Store {
     this.context(session).dailyCourseIds = ids;
   }
 
-  // Answers by question id within one question set.
-  answers(session, setKey) {
-    const { answers } = this.context(session);
-    if (!answers.has(setKey)) answers.set(setKey, new Map());
-    return answers.get(setKey);
+  // The records of one question set, made by `create` on first use.
+  practice(session, setKey, create) {
+    const { practice } = this.context(session);
+    if (!practice.has(setKey)) practice.set(setKey, create());
+    return practice.get(setKey);
+  }
+
+  // Ids of the questions the user collected, as text.
+  collected(session) {
+    return this.context(session).collected;
   }
 
   profile(uid) {

@@ -103,22 +103,3 @@ test('catalogue endpoints answer -100 without a valid session', async () => {
   ];
   for (const call of calls) assert.equal((await call()).json.error_code, -100);
 });
-
-test('a question set holds all seven types and remembers answers per set', async () => {
-  const device = await activate(ctx.backend);
-  const set = { ...device, method: 'chapter_point_questions', chapter_point_id: 110101, exam_mode: 1 };
-  const first = await api(ctx.backend, 'questions/list', set);
-  const questions = first.json.chapter_questions;
-  assert.deepEqual(new Set(questions.map((q) => q.style_type)), new Set(['ATEST', 'PDTEST', 'XTEST', 'A3TEST', 'BTEST', 'TKTEST', 'JDTEST']));
-  assert.deepEqual(questions.map((q) => q.index), [0, 1, 2, 3, 4, 5, 6]);
-  assert.equal(first.json.total_entries, 7);
-  assert.match(first.json.url, /^app:\/\/questions\/complete_result\?method=chapter_point_questions&chapter_point_id=110101/);
-  const answered = await api(ctx.backend, 'questions/answer_question', { ...set, chapter_question_id: questions[2].id, answer: 'ABCE', answer_position: 2 });
-  assert.equal(answered.json.error_code, 0);
-  const again = await api(ctx.backend, 'questions/list', { ...set, answer_position: 3 });
-  assert.deepEqual(again.json.chapter_questions.map((q) => q.user_answer), ['', '', 'ABCE', '', '', '', '']);
-  assert.equal(again.json.answer_position, 3);
-  const otherSet = await api(ctx.backend, 'questions/list', { ...set, chapter_point_id: 110102 });
-  assert.ok(otherSet.json.chapter_questions.every((q) => q.user_answer === ''));
-  assert.notEqual((await api(ctx.backend, 'questions/list', device)).json.error_code, 0, 'a set needs its method');
-});

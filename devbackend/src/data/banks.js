@@ -1,11 +1,11 @@
 // Question banks ("exam menus") per exam. Between them they cover a bank with chapter
 // points, one with a link, one without `desc` (counted from question_num), and one
 // with only a course id.
-const point = (id, title, desc, doNum, allNum) => ({
+const point = (id, title, desc, doNum, allNum, examMode = 1) => ({
   chapter_point_id: id,
   chapter_point_title: title,
   chapter_point_desc: desc,
-  chapter_point_url: `app://questions/list?method=chapter_point_questions&chapter_point_id=${id}&exam_mode=1`,
+  chapter_point_url: `app://questions/list?method=chapter_point_questions&chapter_point_id=${id}&exam_mode=${examMode}`,
   do_num: doNum,
   all_num: allNum,
 });
@@ -39,6 +39,16 @@ const BANKS = {
       url: 'app://courses/list?examination_id=101&title=精选课程',
     },
     { id: 1104, course_id: 1104, name: '考前密卷' },
+    {
+      id: 1105,
+      name: '专项突破',
+      desc: '海量刷题与考点速记',
+      list: [
+        point(110104, '全真题库', '五千道精选试题，随时续做', 1200, 5000),
+        // exam_mode 5: read with every answer and explanation open.
+        point(110105, '高频考点背题', '答案与解析全部展开，适合考前速记', 10, 30, 5),
+      ],
+    },
   ],
   201: [
     {
@@ -67,4 +77,13 @@ const BANKS = {
 
 export function banksFor(examId) {
   return structuredClone(BANKS[examId] ?? []);
+}
+
+// A chapter point by id, with the exam it belongs to, for the question sets.
+export function findPoint(id) {
+  for (const [examId, banks] of Object.entries(BANKS)) {
+    const found = banks.flatMap((bank) => bank.list ?? []).find((p) => p.chapter_point_id === Number(id));
+    if (found) return { ...structuredClone(found), examId: Number(examId) };
+  }
+  return null;
 }

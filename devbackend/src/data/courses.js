@@ -116,3 +116,23 @@ const DAILY = {
 };
 
 export const dailyCoursesFor = (examId) => structuredClone(DAILY[examId] ?? []);
+
+// A chapter or past paper by id, with the exam it belongs to, for the question sets.
+const examOfCourse = (courses, courseId) =>
+  Number(Object.keys(courses).find((examId) => courses[examId].some((c) => c.id === Number(courseId))));
+
+export function findChapter(id) {
+  for (const [courseId, chapters] of Object.entries(CHAPTERS)) {
+    const found = chapters.find((c) => c.id === Number(id));
+    if (found) return { ...structuredClone(found), examId: examOfCourse(COURSES, courseId) };
+  }
+  return null;
+}
+
+export function findPaper(id) {
+  for (const [courseId, { chapter_menus: papers }] of Object.entries(PAPERS)) {
+    const found = papers.find((p) => p.id === Number(id));
+    if (found) return { ...structuredClone(found), examId: examOfCourse(OLD_EXAM_COURSES, courseId) };
+  }
+  return null;
+}

@@ -1,7 +1,7 @@
 // Images as data: addresses. The client rewrites http:// image addresses to https://
 // and completes relative ones against the production base, so images served from this
 // loopback server would not load; data: addresses are shown as they are.
-function svgData(svg) {
+export function svgData(svg) {
   return `data:image/svg+xml;base64,${Buffer.from(svg, 'utf8').toString('base64')}`;
 }
 

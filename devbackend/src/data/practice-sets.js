@@ -1,0 +1,87 @@
+// Question sets behind the catalogue's practice links: a chapter, a past paper or a
+// chapter point names its set by `method` and its id. The catalogue's own figures give
+// the set's size and how much of it the sample user has done, so lists, card and
+// resume position agree. A question's id encodes its set and position, so calls that
+// name only `chapter_question_id` (collect, type help) find the question.
+import { findChapter, findPaper } from './courses.js';
+import { findPoint } from './banks.js';
+import { poolFor } from './practice-questions.js';
+import { QR_ALERT, SHARE_ALERT } from './practice-alerts.js';
+
+const KINDS = {
+  chapter_questions: {
+    prefix: 1, idParam: 'chapter_menu_id', find: findChapter, finish: 'complete_result', showNode: 1,
+    describe: (c) => ({ name: c.name, size: c.total_num, done: c.do_num, right: c.right_num, contextIds: { chapter_menu_id: c.id } }),
+  },
+  year_questions: {
+    prefix: 2, idParam: 'paper_id', find: findPaper, finish: 'complete_result', showNode: 0,
+    describe: (p) => ({ name: p.name, size: p.total_num, done: p.all_num, right: p.right_num, contextIds: { examination_paper_id: p.id } }),
+  },
+  chapter_point_questions: {
+    prefix: 3, idParam: 'chapter_point_id', find: findPoint, finish: 'point_result', showNode: 1,
+    // Points carry no right count: four in five of the done questions were right.
+    describe: (p) => ({ name: p.chapter_point_title, size: p.all_num, done: p.do_num, right: Math.round(p.do_num * 0.8), contextIds: {} }),
+  },
+};
+
+const PREFIXES = Object.fromEntries(Object.entries(KINDS).map(([method, kind]) => [kind.prefix, method]));
+
+// Promotion popups of a few sets, shown when a set is opened.
+const ALERTS = { 'chapter_questions:1201': QR_ALERT, 'year_questions:2123': SHARE_ALERT };
+
+// Positions fit in four digits: the largest set holds 5,000 questions.
+const POSITIONS = 10000;
+
+// The set that `params` name ({method, chapter_menu_id | paper_id | chapter_point_id}),
+// or null when the method or id is unknown.
+export function findSet(params) {
+  const kind = Object.hasOwn(KINDS, params.method) ? KINDS[params.method] : null;
+  const id = Number(params[kind?.idParam]);
+  const record = kind && Number.isInteger(id) && kind.find(id);
+  if (!record) return null;
+  const code = Number(`${kind.prefix}${id}`);
+  return {
+    ...kind.describe(record),
+    key: `${params.method}:${id}`,
+    query: `method=${params.method}&${kind.idParam}=${id}`,
+    method: params.method,
+    code,
+    examId: record.examId,
+    finish: kind.finish,
+    showNode: kind.showNode,
+    alert: ALERTS[`${params.method}:${id}`] ?? null,
+  };
+}
+
+// The set and position of a question id, or null.
+export function locateQuestion(questionId) {
+  const id = Number(questionId);
+  if (!Number.isSafeInteger(id) || id <= 0) return null;
+  const position = id % POSITIONS;
+  const code = String(Math.floor(id / POSITIONS));
+  const method = PREFIXES[code[0]];
+  const set = method && findSet({ method, [KINDS[method].idParam]: code.slice(1) });
+  return set && position >= 1 && position <= set.size ? { set, position } : null;
+}
+
+export const questionId = (set, position) => set.code * POSITIONS + position;
+
+// The template behind a position (one-based).
+export const templateAt = (set, position) => {
+  const pool = poolFor(set.examId);
+  return pool[(position - 1) % pool.length];
+};
+
+// The sample user's earlier answers: the first `done` positions, `right` of them right,
+// the wrong ones spread evenly among them.
+export function sampleAnswers(set, wrongAnswer) {
+  const done = Math.min(set.done, set.size);
+  const wrong = Math.max(done - set.right, 0);
+  const answers = [];
+  for (let position = 1; position <= done; position += 1) {
+    const isWrong = Math.floor((position * wrong) / done) !== Math.floor(((position - 1) * wrong) / done);
+    const template = templateAt(set, position);
+    answers.push({ position, answer: isWrong ? wrongAnswer(template) : template.answer });
+  }
+  return answers;
+}
