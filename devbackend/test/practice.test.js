@@ -87,6 +87,7 @@ test('windows: ten at a time, forward by position, back to the window before, to
   }
   assert.notEqual((await list({ method: '' })).error_code, 0);
   assert.notEqual((await list({ chapter_menu_id: 9999 })).error_code, 0);
+  assert.notEqual((await list({ method: 'daily_exercise_questions', examination_id: 102 })).error_code, 0, 'an exam without questions');
 });
 
 test('a started set reopens after the position reached last; a closed window moves that on', async () => {
@@ -102,7 +103,7 @@ test('a started set reopens after the position reached last; a closed window mov
   assert.equal((await list({ exam_mode: 5, no_skip_next: 1 })).no_skip_next, 1);
 });
 
-test('summaries and links: node result before the last window, the finish link in it, promotion popups on opening', async () => {
+test('summaries and links: node result before the last window, the finish link in it, daily sets, promotion popups on opening', async () => {
   const cases = [
     [FRESH_CHAPTER, 1, 'complete_result'],
     [{ method: 'year_questions', course_id: 21, paper_id: 2124, exam_mode: 1 }, 0, 'complete_result'],
@@ -119,6 +120,10 @@ test('summaries and links: node result before the last window, the finish link i
     const after = linkQuery(`${first.url}&close=1&param_data=${first.param_data}&answer_position=11`);
     assert.deepEqual(positions(await list(after)), range(11, 20));
   }
+  const daily = await (await practise({ method: 'daily_exercise_questions', examination_id: 201, exam_mode: 1 })).list();
+  assert.deepEqual([daily.total_entries, daily.url, daily.examination_name],
+    [10, '/pages/node_result/index?method=daily_exercise_questions&examination_id=201', '一级建造师（建筑工程）']);
+
   const qr = await practise({ method: 'chapter_questions', course_id: 12, chapter_menu_id: 1201, exam_mode: 1 });
   const withQr = await qr.list();
   assert.deepEqual([withQr.alert.alert_type, Boolean(withQr.alert.qr_code_url && withQr.alert.two_title)], [1, true]);

@@ -1,26 +1,33 @@
-// Question sets behind the catalogue's practice links: a chapter, a past paper or a
-// chapter point names its set by `method` and its id. The catalogue's own figures give
+// Question sets behind the catalogue's practice links: a chapter, a past paper, a
+// chapter point or an exam's daily exercise names its set by `method` and its id. The catalogue's own figures give
 // the set's size and how much of it the sample user has done, so lists, card and
 // resume position agree. A question's id encodes its set and position, so calls that
 // name only `chapter_question_id` (collect, type help) find the question.
 import { findChapter, findPaper } from './courses.js';
 import { findPoint } from './banks.js';
+import { findExam } from './exams.js';
 import { poolFor } from './practice-questions.js';
 import { QR_ALERT, SHARE_ALERT } from './practice-alerts.js';
 
 const KINDS = {
   chapter_questions: {
-    prefix: 1, idParam: 'chapter_menu_id', find: findChapter, finish: 'complete_result', showNode: 1,
+    prefix: 1, idParam: 'chapter_menu_id', find: findChapter, finish: 'app://questions/complete_result', showNode: 1,
     describe: (c) => ({ name: c.name, size: c.total_num, done: c.do_num, right: c.right_num, contextIds: { chapter_menu_id: c.id } }),
   },
   year_questions: {
-    prefix: 2, idParam: 'paper_id', find: findPaper, finish: 'complete_result', showNode: 0,
+    prefix: 2, idParam: 'paper_id', find: findPaper, finish: 'app://questions/complete_result', showNode: 0,
     describe: (p) => ({ name: p.name, size: p.total_num, done: p.all_num, right: p.right_num, contextIds: { examination_paper_id: p.id } }),
   },
   chapter_point_questions: {
-    prefix: 3, idParam: 'chapter_point_id', find: findPoint, finish: 'point_result', showNode: 1,
+    prefix: 3, idParam: 'chapter_point_id', find: findPoint, finish: 'app://questions/point_result', showNode: 1,
     // Points carry no right count: four in five of the done questions were right.
     describe: (p) => ({ name: p.chapter_point_title, size: p.all_num, done: p.do_num, right: Math.round(p.do_num * 0.8), contextIds: {} }),
+  },
+  // Ten questions a day, finished on the daily result screen.
+  daily_exercise_questions: {
+    prefix: 4, idParam: 'examination_id', finish: '/pages/node_result/index', showNode: 0,
+    find: (id) => findExam(id) && poolFor(id) && { ...findExam(id), examId: id },
+    describe: () => ({ name: '每日一练', size: 10, done: 0, right: 0, contextIds: {} }),
   },
 };
 

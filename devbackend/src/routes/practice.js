@@ -2,6 +2,7 @@
 // judged per user and set, the answer card paged a hundred at a time, redo, reset,
 // collect, question-type help, the practice settings reports and the share report.
 import { ok, fail } from '../envelope.js';
+import { findExam } from '../data/exams.js';
 import { findSet, locateQuestion, questionId, templateAt } from '../data/practice-sets.js';
 import { STYLE_EXPLAINS } from '../data/practice-questions.js';
 import { SetRecords } from '../practice-records.js';
@@ -113,15 +114,15 @@ function listQuestions(ctx) {
   const source = { set, records, collected: store.collected(session), baseUrl };
   const questions = [];
   for (let p = from; p <= to; p += 1) questions.push(questionRecord(source, p));
-  const page = to >= set.size ? set.finish : 'node_result';
+  const link = to >= set.size ? set.finish : 'app://questions/node_result';
   return ok({
     chapter_questions: questions,
     total_entries: set.size,
     answer_position: position,
     no_skip_next: noSkipNext,
     param_data: makeToken(set, records, from),
-    url: `app://questions/${page}?${set.query}`,
-    examination_name: store.currentExam(session).name,
+    url: `${link}?${set.query}`,
+    examination_name: findExam(set.examId).name,
     is_show_node: set.showNode,
     show_score: 0,
     node_setting_type: 1,
