@@ -76,6 +76,8 @@ test('windows: ten at a time, forward by position, back to the window before, to
   assert.deepEqual([positions(back), back.answer_position], [range(11, 20), 20]);
   const asked = await list({ answer_position: 5, no_skip_next: 0 });
   assert.deepEqual([positions(asked), asked.answer_position, asked.no_skip_next], [range(1, 10), 5, 0]);
+  const carried = await list({ answer_position: 11, no_skip_next: 0, param_data: asked.param_data });
+  assert.deepEqual([carried.answer_position, carried.no_skip_next], [11, 1], 'a later window opens on the asked position');
   const last = await list({ param_data: first.param_data, answer_position: 99 });
   assert.deepEqual([positions(last), last.answer_position], [range(41, 50), 50]);
 
@@ -127,7 +129,9 @@ test('summaries and links: node result before the last window, the finish link i
   const qr = await practise({ method: 'chapter_questions', course_id: 12, chapter_menu_id: 1201, exam_mode: 1 });
   const withQr = await qr.list();
   assert.deepEqual([withQr.alert.alert_type, Boolean(withQr.alert.qr_code_url && withQr.alert.two_title)], [1, true]);
-  assert.equal((await qr.list({ param_data: withQr.param_data, answer_position: 11 })).alert, undefined);
+  for (const later of [{ param_data: withQr.param_data, answer_position: 11 }, { answer_position: 5 }]) {
+    assert.equal((await qr.list(later)).alert, undefined, JSON.stringify(later));
+  }
   const share = (await (await practise({ method: 'year_questions', course_id: 21, paper_id: 2123, exam_mode: 1 })).list()).alert;
   assert.equal(share.alert_type, 2);
   for (const field of ['two_desc', 'two_bottom_desc', 'share_xcx_title', 'share_xcx_path', 'share_cover_image']) assert.ok(share[field], field);

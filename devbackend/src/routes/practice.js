@@ -91,11 +91,16 @@ function questionRecord({ set, records, collected, baseUrl }, position) {
 }
 
 // Where the window opens: at the asked position (by default on it), else after the
-// position reached last, else at the start (0: the first question).
+// position reached last, else at the start (0: the first question). A later window of
+// the same visit (with a token) always opens on the asked position: a link's
+// no_skip_next 0, carried along in the client's parameters, must not skip a question
+// at every window.
 function openingPosition(payload, set, records) {
   const asked = Number(payload.answer_position);
   const noSkip = (fallback) => (present(payload.no_skip_next) ? (Number(payload.no_skip_next) ? 1 : 0) : fallback);
-  if (Number.isInteger(asked) && asked >= 1) return { position: Math.min(asked, set.size), noSkipNext: noSkip(1) };
+  if (Number.isInteger(asked) && asked >= 1) {
+    return { position: Math.min(asked, set.size), noSkipNext: present(payload.param_data) ? 1 : noSkip(1) };
+  }
   if (records.latest > 0) return { position: records.latest, noSkipNext: noSkip(0) };
   return { position: 0, noSkipNext: 1 };
 }
@@ -126,8 +131,9 @@ function listQuestions(ctx) {
     is_show_node: set.showNode,
     show_score: 0,
     node_setting_type: 1,
-    // The promotion popup comes with the set's opening only, not with every window.
-    ...(set.alert && !present(payload.param_data) && { alert: structuredClone(set.alert) }),
+    // The promotion popup comes when the set is opened from its link, not with later
+    // windows or jumps from the card.
+    ...(set.alert && !present(payload.param_data) && !present(payload.answer_position) && { alert: structuredClone(set.alert) }),
   });
 }
 
