@@ -102,6 +102,7 @@ export function createAnswerQueue({ send, storage, timers = globalThis }) {
     enqueue,
     start: drain,
     get pending() { return entries.length; },
+    get sending() { return sending; },
     get idle() { return !sending && retryTimer === null; },
   };
 }
