@@ -98,8 +98,20 @@ export function createAnswerQueue({ send, storage, timers = globalThis }) {
     drain();
   }
 
+  // A redo on the backend must not be undone by an older answer resent after it: waiting
+  // entries that `match` are dropped; one already in flight cannot be called back.
+  function withdraw(match) {
+    load();
+    const inFlight = sending ? entries[0] : null;
+    const kept = entries.filter((entry) => entry === inFlight || !match(entry.params));
+    if (kept.length === entries.length) return;
+    entries = kept;
+    persist();
+  }
+
   return {
     enqueue,
+    withdraw,
     start: drain,
     get pending() { return entries.length; },
     get sending() { return sending; },
@@ -124,6 +136,10 @@ function queue() {
 export function enqueueAnswer(params) {
   const sid = params?.sid || getDeviceSid();
   queue().enqueue(sid ? { ...params, sid } : { ...params });
+}
+
+export function withdrawAnswers(questionId) {
+  queue().withdraw((params) => String(params.chapter_question_id) === String(questionId));
 }
 
 export function startAnswerQueue() {

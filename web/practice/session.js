@@ -501,6 +501,7 @@ export function createQuestionSession(services, setData, { explain = false } = {
       toast(reply?.error_reason || SESSION_TEXT.redoFailed);
       return;
     }
+    services.withdrawAnswers?.(record.id);
     patchQuestionById(record.id, { user_answer: '', select_user_answer: '', btest_answers: [] });
     toast(SESSION_TEXT.redoDone);
   }

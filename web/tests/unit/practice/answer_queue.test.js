@@ -105,6 +105,23 @@ describe('answer queue', () => {
     expect(storage.box.value).toEqual([]);
   });
 
+  it('withdrawing drops waiting answers of a question but not the one in flight', async () => {
+    let release;
+    const send = vi.fn(() => new Promise((resolve) => { release = resolve; }));
+    const storage = memoryStorage();
+    const queue = createAnswerQueue({ send, storage });
+    for (const [id, answer] of [['q1', 'A'], ['q2', 'B'], ['q1', 'C']]) queue.enqueue({ chapter_question_id: id, answer });
+    await settle();
+    queue.withdraw((params) => params.chapter_question_id === 'q1');
+    expect(storage.box.value.map((e) => e.params.answer)).toEqual(['A', 'B']);
+    release(answered());
+    await settle();
+    release(answered());
+    await settle();
+    expect(send.mock.calls.map(([p]) => p.answer)).toEqual(['A', 'B']);
+    expect(queue.pending).toBe(0);
+  });
+
   it('ignores unreadable stored entries', async () => {
     const transport = fakeTransport();
     const queue = createAnswerQueue({ send: transport.send, storage: memoryStorage([null, 'x', { params: { chapter_question_id: 'q9' } }]) });

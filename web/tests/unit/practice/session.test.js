@@ -22,7 +22,7 @@ function listReply({ from = 0, count = 10, total = 30, make = question, ...field
 }
 
 function harness({ list = [listReply()], replies = {}, settings = {}, loggedIn = true, explain = false } = {}) {
-  const calls = { toasts: [], navigations: [], queued: [], titles: [], alerts: [], logins: [], requests: [], players: [] };
+  const calls = { toasts: [], navigations: [], queued: [], withdrawn: [], titles: [], alerts: [], logins: [], requests: [], players: [] };
   const backend = {
     'questions/list': () => (list.length > 1 ? list.shift() : list[0]),
     'questions/node_result_v2': () => ({ error_code: 0 }),
@@ -38,6 +38,7 @@ function harness({ list = [listReply()], replies = {}, settings = {}, loggedIn =
     getApiRequest: request('get'),
     postRequest: request('wxcx'),
     queueAnswer: (params) => calls.queued.push(params),
+    withdrawAnswers: (id) => calls.withdrawn.push(id),
     readSettings: () => ({ font_model: 1, light_model: false, is_reading_mode: false, auto_next: true, node_explain: true, ...settings }),
     isLoggedIn: () => loggedIn,
     goLogin: (route) => calls.logins.push(route),
@@ -350,6 +351,7 @@ describe('per-question actions', () => {
       chapter_question_id: 'q1', chapter_menu_id: 3, answer_status: -1 }]);
     expect(h.screen.questions_data.chapter_questions[1]).toMatchObject({ user_answer: '', select_user_answer: '' });
     expect(h.calls.toasts).toEqual(['本题答案已清除，你可以重新答题']);
+    expect(h.calls.withdrawn).toEqual(['q1']);
   });
 
   it.each([
@@ -362,6 +364,7 @@ describe('per-question actions', () => {
     await h.session.resetSingleQuestion();
     expect(h.calls.toasts).toEqual([toast]);
     expect(h.session.state.questions_current.user_answer).toBe(kept);
+    expect(h.calls.withdrawn).toEqual([]);
   });
 
   it('collect flips the flag on success and keeps it on failure', async () => {
