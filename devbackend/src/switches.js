@@ -46,7 +46,7 @@ export class Switches {
   }
 
   set(path, { share, seed = 1, ...options }) {
-    this.byPath.set(path, { ...options, ...(share !== undefined && { share, draw: seededDraws(seed) }) });
+    this.byPath.set(path, { ...options, ...(share !== undefined && { share, seed, draw: seededDraws(seed) }) });
   }
 
   list() {

@@ -1,7 +1,8 @@
 // Sample questions per exam. A set's question at position p is template (p − 1) modulo
 // the pool, so the first seven positions of every set cover the seven question types in
 // order: single choice, true/false, multiple choice, case group, matching group, blank,
-// short answer. Later templates add audio, video, pictures and a two-question case group.
+// short answer. Later templates add pictures, audio, video and (exam 101, positions 11
+// and 12 of the pool) two case questions sharing one stem.
 // `media` names files under devbackend/media that the route turns into addresses.
 import { svgData } from './images.js';
 
@@ -30,6 +31,9 @@ const MOMENT_DIAGRAMS = [
   moment('M10 15 L10 45 L150 45 L150 15 Z'),
   moment('M10 15 L150 15'),
 ];
+
+// Shared stem of a two-question case group.
+const PREGNANCY_CASE = '<p>患者，女，32岁，妊娠12周，确诊为缺铁性贫血，同时伴有胃酸分泌不足。</p>';
 
 const PHARMACY = [
   {
@@ -108,8 +112,17 @@ const PHARMACY = [
     chapter_point_content: '特殊剂型的用药指导', chapter_point_demand: 4,
   },
   {
+    style_type: 'XTEST', style_name: '多项选择题',
+    title: '<p>观看视频中的操作，指出其中不符合规范的步骤</p>',
+    selected_items: choices('未核对患者姓名', '药品放在冷藏室外', '未交代用法用量', '使用了洁净的药匙'),
+    answer: 'ABC',
+    explain: '<p>调配与发药须“四查十对”，并向患者交代用法用量；使用洁净药匙符合规范。</p>',
+    media: { question_video_url: 'question.webm' },
+    chapter_point_content: '调剂操作规范', chapter_point_demand: 3,
+  },
+  {
     style_type: 'A3TEST', style_name: '综合分析题',
-    front_title: '<p>患者，女，32岁，妊娠12周，确诊为缺铁性贫血，同时伴有胃酸分泌不足。</p>',
+    front_title: PREGNANCY_CASE,
     title: '<p>为促进铁剂吸收，宜同服的有</p>',
     selected_items: choices('维生素C', '稀盐酸', '碳酸氢钠', '浓茶', '四环素'),
     answer: 'AB',
@@ -118,13 +131,13 @@ const PHARMACY = [
     chapter_point_content: '铁剂的合理使用', chapter_point_demand: 4,
   },
   {
-    style_type: 'XTEST', style_name: '多项选择题',
-    title: '<p>观看视频中的操作，指出其中不符合规范的步骤</p>',
-    selected_items: choices('未核对患者姓名', '药品放在冷藏室外', '未交代用法用量', '使用了洁净的药匙'),
-    answer: 'ABC',
-    explain: '<p>调配与发药须“四查十对”，并向患者交代用法用量；使用洁净药匙符合规范。</p>',
-    media: { question_video_url: 'question.webm' },
-    chapter_point_content: '调剂操作规范', chapter_point_demand: 3,
+    style_type: 'A3TEST', style_name: '综合分析题',
+    front_title: PREGNANCY_CASE,
+    title: '<p>该患者口服铁剂后出现黑便，应向其说明</p>',
+    selected_items: choices('立即停药并就医', '属正常现象，无需停药', '改为静脉补铁', '加服止泻药'),
+    answer: 'B',
+    explain: '<p>铁剂与肠道内硫化氢结合生成硫化铁，可使粪便呈黑色，属正常现象。</p>',
+    chapter_point_content: '铁剂的不良反应', chapter_point_demand: 3,
   },
 ];
 
