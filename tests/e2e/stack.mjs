@@ -123,6 +123,18 @@ export const toasts = (page) => page.evaluate(() => window.__toasts);
 // Each element's text with white space collapsed.
 export const texts = (locator) => locator.evaluateAll((els) => els.map((el) => el.textContent.replace(/\s+/g, ' ').trim()));
 
+// Clicks `locator` and waits until the client opened `route` with `marker` in its query, or
+// logged the attempt (a route whose screen is not built yet fails in the router).
+export async function clickOpens(stack, locator, route, marker = '') {
+  const since = stack.consoleLines.length;
+  await locator.click();
+  await waitUntil(`the link to ${route}`, () => {
+    const url = decodeURIComponent(stack.page.url());
+    return (url.includes(route) && url.includes(marker))
+      || stack.consoleLines.slice(since).some((line) => line.includes('跳转') && line.includes(route));
+  });
+}
+
 // Values as the client keeps them: JSON text, typed entries unwrapped.
 export const readStored = (page, key) => page.evaluate((name) => {
   const raw = localStorage.getItem(name);
