@@ -1,8 +1,9 @@
 // Question audio and video under /media/, with the content type of each file and byte
-// ranges (the web view's media loader asks for ranges).
+// ranges (the web view's media loader asks for ranges). The video's sound is Vorbis:
+// Chromium's player crashed on the Opus track GStreamer's WebM muxer wrote.
 // The files were made once with GStreamer (Debian's gstreamer1.0-tools and plugins):
 //   gst-launch-1.0 audiotestsrc num-buffers=75 samplesperbuffer=960 freq=660 volume=0.4 ! audio/x-raw,rate=48000,channels=1 ! audioconvert ! opusenc bitrate=16000 ! oggmux ! filesink location=question.ogg
-//   gst-launch-1.0 webmmux name=mux ! filesink location=question.webm videotestsrc num-buffers=30 pattern=ball ! video/x-raw,width=160,height=120,framerate=15/1 ! vp8enc target-bitrate=64000 keyframe-max-dist=15 deadline=1 ! queue ! mux. audiotestsrc num-buffers=50 samplesperbuffer=960 freq=440 volume=0.3 ! audio/x-raw,rate=48000,channels=1 ! audioconvert ! opusenc bitrate=16000 ! queue ! mux.
+//   gst-launch-1.0 webmmux name=mux ! filesink location=question.webm videotestsrc num-buffers=30 pattern=ball ! video/x-raw,width=160,height=120,framerate=15/1 ! vp8enc target-bitrate=64000 keyframe-max-dist=15 deadline=1 ! queue ! mux. audiotestsrc num-buffers=50 samplesperbuffer=960 freq=440 volume=0.3 ! audio/x-raw,rate=48000,channels=1 ! audioconvert ! vorbisenc ! queue ! mux.
 import { fileURLToPath } from 'node:url';
 import send from 'send';
 
