@@ -115,5 +115,14 @@ test('daily result: a first exercise, a rise, a fall and an equal rate; the anal
   assert.equal(first.examination_btn_guide_text, '达标啦，去模拟考试检验一下');
   assert.equal((await result('daily_fall')).examination_btn_guide_text, '');
   assert.match(first.rate_tip_text.text_xcx_html, /<b>继续保持<\/b>/);
-  assert.equal((await result('nope')).error_code, 1);
+});
+
+test('daily result of a practice set\'s own token: first exercise, then rise, fall and equal in turn, per session', async () => {
+  const [one, two] = [await activate(ctx.backend), await activate(ctx.backend)];
+  const last = async (device) => (await wxcx(ctx.backend, 'questions/node_result', { sid: device.sid, method: 'daily_exercise_questions', param_data: 'eyJzZXQiOjF9' })).json;
+  const seen = [];
+  for (let i = 0; i < 5; i += 1) seen.push((await last(one)).last_daily_exercise_rate);
+  assert.deepEqual(seen, [-1, 50, 70, 60, 50]);
+  assert.equal((await last(two)).last_daily_exercise_rate, -1);
+  assert.equal((await wxcx(ctx.backend, 'questions/node_result', { sid: one.sid, param_data: 'daily_first' })).json.error_code, 1);
 });

@@ -96,6 +96,17 @@ function setQueryOf(payload) {
   return new URLSearchParams(names.map((name) => [name, payload[name]])).toString();
 }
 
+// A daily set of the practice samples finishes here with its own token: the session's first
+// result is a first exercise, later ones take turns at rising, falling and staying equal.
+const LATER_DAILY = ['daily_rise', 'daily_fall', 'daily_equal'];
+
+function nextDailyResult(store, session) {
+  const ctx = store.context(session);
+  const done = ctx.dailyResultsShown ?? 0;
+  ctx.dailyResultsShown = done + 1;
+  return DAILY_RESULTS[done === 0 ? 'daily_first' : LATER_DAILY[(done - 1) % LATER_DAILY.length]];
+}
+
 function practiceKind(payload) {
   if (payload.paper_id) return 'paper';
   return payload.chapter_point_id ? 'point' : 'chapter';
@@ -158,9 +169,9 @@ export const routes = [
   },
   {
     family: 'wxcx', method: 'POST', path: 'questions/node_result', auth: 'device',
-    handle({ payload }) {
-      const result = DAILY_RESULTS[payload.param_data];
-      if (!result) return fail(1, '练习记录不存在');
+    handle({ payload, session, store }) {
+      if (!payload.method) return fail(1, '缺少参数method');
+      const result = DAILY_RESULTS[payload.param_data] ?? nextDailyResult(store, session);
       return ok({
         ...result,
         examination_btn_guide_text: result.is_high_standard ? DAILY_GUIDE_TEXT : '',
