@@ -196,6 +196,10 @@ test('a switch loses a seeded share of submissions; every answer lands once they
     const answered = (await recorded({ sid: device.sid, ...BIG })).filter((r) => r.answer_position > 2000);
     return { lost, answered: answered.map((r) => r.answer_position) };
   }
+  for (const bad of [{ share: 0 }, { share: 1.5 }, { share: '0.3' }, { share: 0.3, seed: 1.5 }]) {
+    const { status } = await control(ctx.backend, 'switches', { body: { path: 'questions/answer_question', fail: 'drop', ...bad } });
+    assert.equal(status, 400, JSON.stringify(bad));
+  }
   const dropped = await submitAll('drop');
   assert.ok(dropped.lost.length > 0 && dropped.lost.length < 20, `lost ${dropped.lost.length}`);
   assert.deepEqual(dropped.answered, range(2001, 2020));
