@@ -23,9 +23,10 @@ import { routes as categoryRoutes } from './routes/category.js';
 import { routes as courseRoutes } from './routes/courses.js';
 import { routes as practiceRoutes } from './routes/practice.js';
 import { routes as examRoutes } from './routes/exams.js';
+import { routes as examQuestionRoutes } from './routes/exam_questions.js';
 
 const ROUTES = new Map(
-  [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes, ...practiceRoutes, ...examRoutes]
+  [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes, ...practiceRoutes, ...examRoutes, ...examQuestionRoutes]
     .map((route) => [`${route.family}/${route.path}`, route]),
 );
 

@@ -6,6 +6,7 @@
 import { findChapter, findPaper } from './courses.js';
 import { findPoint } from './banks.js';
 import { findExam } from './exams.js';
+import { findPaper as findExamPaper } from './exam_results.js';
 import { poolFor } from './practice-questions.js';
 import { QR_ALERT, SHARE_ALERT } from './practice-alerts.js';
 
@@ -29,6 +30,26 @@ const KINDS = {
     find: (id) => findExam(id) && poolFor(id) && { ...findExam(id), examId: id },
     describe: () => ({ name: '每日一练', size: 10, done: 0, right: 0, contextIds: {} }),
   },
+  // One attempt at a mock-exam paper: its own fresh set, as long as the paper's question
+  // types add up to. The code carries the paper (three digits) before the attempt, so a
+  // question id names both without a session.
+  simulated_examination_questions: {
+    prefix: 5, idParam: 'examination_paper_id', finish: '', showNode: 0,
+    find: (attemptId, params) => {
+      const paper = findExamPaper(params.examination_config_id);
+      return paper && attemptId > 0 && { ...paper, attemptId };
+    },
+    digits: (record) => `${record.id}${record.attemptId}`,
+    params: (digits) => ({ examination_config_id: digits.slice(0, 3), examination_paper_id: digits.slice(3) }),
+    describe: (p) => ({
+      name: p.examination_name,
+      size: p.question_types.reduce((sum, type) => sum + type.num, 0),
+      done: 0,
+      right: 0,
+      contextIds: { examination_paper_id: p.attemptId },
+      paper: p,
+    }),
+  },
 };
 
 const PREFIXES = Object.fromEntries(Object.entries(KINDS).map(([method, kind]) => [kind.prefix, method]));
@@ -44,13 +65,15 @@ const POSITIONS = 10000;
 export function findSet(params) {
   const kind = Object.hasOwn(KINDS, params.method) ? KINDS[params.method] : null;
   const id = Number(params[kind?.idParam]);
-  const record = kind && Number.isInteger(id) && kind.find(id);
+  const record = kind && Number.isInteger(id) && kind.find(id, params);
   if (!record) return null;
-  const code = Number(`${kind.prefix}${id}`);
+  const digits = kind.digits ? kind.digits(record) : String(id);
+  const code = Number(`${kind.prefix}${digits}`);
+  const idQuery = new URLSearchParams(kind.params ? kind.params(digits) : { [kind.idParam]: id });
   return {
     ...kind.describe(record),
-    key: `${params.method}:${id}`,
-    query: `method=${params.method}&${kind.idParam}=${id}`,
+    key: `${params.method}:${digits}`,
+    query: `method=${params.method}&${idQuery}`,
     method: params.method,
     code,
     examId: record.examId,
@@ -67,7 +90,8 @@ export function locateQuestion(questionId) {
   const position = id % POSITIONS;
   const code = String(Math.floor(id / POSITIONS));
   const method = PREFIXES[code[0]];
-  const set = method && findSet({ method, [KINDS[method].idParam]: code.slice(1) });
+  const kind = method && KINDS[method];
+  const set = kind && findSet({ method, ...(kind.params ? kind.params(code.slice(1)) : { [kind.idParam]: code.slice(1) }) });
   return set && position >= 1 && position <= set.size ? { set, position } : null;
 }
 

@@ -9,17 +9,17 @@ import {
 const FIRST_NEW_ATTEMPT_ID = 9101;
 
 // Attempts live on the session's store context, so a backend reset brings the seeds back.
-function attemptsOf(store, session) {
+export function attemptsOf(store, session) {
   const ctx = store.context(session);
   if (!ctx.examAttempts) ctx.examAttempts = SEED_ATTEMPTS.map((attempt) => ({ ...attempt }));
   return ctx.examAttempts;
 }
 
-const isOpen = (attempt) => attempt.status === 2;
+export const isOpen = (attempt) => attempt.status === 2;
 
 const detailLink = (paper) => `app://simulated_examination_paper/detail?examination_config_id=${paper.id}${paper.year ? `&year=${paper.year}` : ''}`;
 const resumeLink = (attempt) => `app://questions/list?method=simulated_examination_questions&exam_mode=3&examination_config_id=${attempt.paperId}&examination_paper_id=${attempt.id}`;
-const resultLink = (attempt) => `app://simulated_examination_paper/complete_result?examination_paper_id=${attempt.id}`;
+export const resultLink = (attempt) => `app://simulated_examination_paper/complete_result?examination_paper_id=${attempt.id}`;
 
 function nowText() {
   return new Date().toISOString().slice(0, 16).replace('T', ' ');

@@ -6,6 +6,7 @@ import { findExam } from '../data/exams.js';
 import { findSet, locateQuestion, questionId, templateAt } from '../data/practice-sets.js';
 import { STYLE_EXPLAINS } from '../data/practice-questions.js';
 import { SetRecords } from '../practice-records.js';
+import { examWindowFields } from './exam_questions.js';
 
 const WINDOW = 10;
 const CARD_PAGE = 100;
@@ -38,7 +39,7 @@ function tokenFits(text, set, records) {
 const present = (value) => value !== undefined && value !== '';
 
 // The set the payload names with its records, or the failure envelope to answer.
-function openSet({ payload, session, store }) {
+export function openSet({ payload, session, store }) {
   if (!payload.method) return { failure: fail(1, '缺少参数method') };
   const set = findSet(payload);
   if (!set) return { failure: fail(1, '题库不存在') };
@@ -116,6 +117,8 @@ function listQuestions(ctx) {
   const { position, noSkipNext } = openingPosition(payload, set, records);
   const from = Math.floor(Math.max(position - 1, 0) / WINDOW) * WINDOW + 1;
   const to = Math.min(from + WINDOW - 1, set.size);
+  const exam = examWindowFields(ctx, set, from, WINDOW);
+  if (exam.failure) return exam.failure;
   const source = { set, records, collected: store.collected(session), baseUrl };
   const questions = [];
   for (let p = from; p <= to; p += 1) questions.push(questionRecord(source, p));
@@ -131,6 +134,7 @@ function listQuestions(ctx) {
     is_show_node: set.showNode,
     show_score: 0,
     node_setting_type: 1,
+    ...exam.fields,
     // The promotion popup comes when the set is opened from its link, not with later
     // windows or jumps from the card.
     ...(set.alert && !present(payload.param_data) && !present(payload.answer_position) && { alert: structuredClone(set.alert) }),
