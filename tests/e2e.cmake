@@ -12,8 +12,9 @@ add_executable(tvr-desktop-probe ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(tvr-desktop-probe PRIVATE tvr_shell tvr_probe_store tvr_proxy Threads::Threads)
 
 # Both bind the proxy's fixed port, so they never run side by side.
+# Each shell test has a session bus of its own, on which the shell claims its identifier.
 add_test(NAME e2e_shell
-  COMMAND xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/shell.test.mjs)
+  COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/shell.test.mjs)
 set_tests_properties(e2e_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
   ENVIRONMENT "SHELL_E2E_BINARY=$<TARGET_FILE:tvr-desktop-probe>;SHELL_E2E_KEY=${TVR_RESPONSE_KEY}")
 
@@ -25,6 +26,6 @@ set_tests_properties(e2e_browser PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 120
 
 # The product shell with the real client against the substitute backend; screenshots kept.
 add_test(NAME e2e_client_shell
-  COMMAND xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/client_shell.test.mjs)
+  COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/client_shell.test.mjs)
 set_tests_properties(e2e_client_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
   ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")

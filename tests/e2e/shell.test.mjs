@@ -4,12 +4,12 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, chmodSync, existsSync, readdirSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, chmodSync, existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createServer as createTcpServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { waitFor, sleep, launchShell, findWindow, firstStartMs, windowGeometry, pressKeys, quitShell } from './shell_driver.mjs';
+import { dirname, join } from 'node:path';
+import { waitFor, sleep, launchShell, findWindow, firstStartMs, mainWindowCount, windowGeometry, pressKeys, quitShell } from './shell_driver.mjs';
 
 const binary = process.env.SHELL_E2E_BINARY;
 const responseKey = process.env.SHELL_E2E_KEY;
@@ -132,6 +132,58 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
   upstream.close();
 });
 
+const settingsFile = (dataHome) => join(dataHome, 'config', 'app.tavrin.tavro.desktop', 'settings.ini');
+const near = (value, expected) => Math.abs(value - expected) <= 1;
+const focusedWindow = () => execFileSync('xdotool', ['getwindowfocus', '-f'], { encoding: 'utf8' }).trim();
+
+test('keys reach the page, zoom and size are remembered, and a second start only raises the window', async () => {
+  const upstream = await startUpstream();
+  const folder = mkdtempSync(join(tmpdir(), 'tvr-shell-'));
+  const openerBin = fakeOpener(folder);
+  const dataHome = join(folder, 'data');
+  const widths = () => upstream.keys.filter((key) => key.startsWith('width-')).map((key) => Number(key.slice(6)));
+
+  const first = launch({ upstream: upstream.base, dataHome, openerBin });
+  const id = await findWindow(first);
+  await waitFor('the first report', () => upstream.reports[0], firstStartMs);
+  const menuHeight = windowGeometry(id).height - 900;
+
+  // Practice screens answer plain keys; no menu shortcut may take one of them.
+  const plain = { a: 'a', H: 'H', 1: '1', 8: '8', Return: 'Enter', Left: 'ArrowLeft', Down: 'ArrowDown', Escape: 'Escape', question: '?', c: 'c', f: 'f' };
+  pressKeys(id, ...Object.keys(plain));
+  await waitFor('the page to see every plain key', () => Object.values(plain).every((key) => upstream.keys.includes(key)));
+
+  execFileSync('xdotool', ['windowsize', id, '700', String(1000 + menuHeight)]);
+  await waitFor('the page laid out 700 wide', () => widths().includes(700), 5000);
+  // In twice (Ctrl+= and Ctrl++), out once: 110 %, and the page's CSS width shrinks with it.
+  pressKeys(id, 'ctrl+equal');
+  pressKeys(id, 'ctrl+plus');
+  await waitFor('the page zoomed to 120 %', () => near(widths().at(-1), 700 / 1.2), 5000);
+  pressKeys(id, 'ctrl+minus');
+  await waitFor('the page zoomed to 110 %', () => near(widths().at(-1), 700 / 1.1), 5000);
+  assert.equal(await quitShell(id, first), 0);
+  assert.match(readFileSync(settingsFile(dataHome), 'utf8'), /zoom_percent=110[\s\S]*width=700\nheight=1000/);
+
+  const second = launch({ upstream: upstream.base, dataHome, openerBin });
+  const secondId = await findWindow(second);
+  const { report } = await waitFor('the second report', () => upstream.reports[1]);
+  assert.deepEqual(windowGeometry(secondId), { width: 700, height: 1000 + menuHeight }, 'the size of the last run');
+  assert.ok(near(report.width, 700 / 1.1), `the zoom of the last run, page width ${report.width}`);
+  pressKeys(secondId, 'ctrl+0');
+  await waitFor('the page back at 100 %', () => widths().at(-1) === 700, 5000);
+
+  // Without a window manager, bringing the window to the front gives it the input focus.
+  execFileSync('xdotool', ['windowfocus', execFileSync('xdotool', ['search', '--maxdepth', '0', '--name', ''], { encoding: 'utf8' }).trim().split('\n')[0]]);
+  await waitFor('the focus to leave the shell', () => focusedWindow() !== secondId, 5000);
+  const third = launch({ upstream: upstream.base, dataHome, openerBin });
+  assert.equal(await third.exited, 0, 'the second start ends with status 0');
+  assert.equal(third.out.stderr, `desktop proxy target: ${upstream.base}\n`, 'no second proxy, no second window');
+  await waitFor('the running window to come to the front', () => focusedWindow() === secondId, 10000);
+  assert.equal(mainWindowCount(), 1);
+  assert.equal(await quitShell(secondId, second), 0);
+  upstream.close();
+});
+
 test('with the proxy port taken the window still opens after the listen-failure line', async () => {
   // The previous shell may still be releasing the port as it exits.
   const blocker = await waitFor('the proxy port', () => new Promise((resolve) => {
@@ -139,12 +191,19 @@ test('with the proxy port taken the window still opens after the listen-failure 
     server.once('error', () => resolve(null)).listen(27777, '127.0.0.1', () => resolve(server));
   }), 10000);
   const folder = mkdtempSync(join(tmpdir(), 'tvr-shell-'));
-  const run = launch({ upstream: '', dataHome: join(folder, 'data'), openerBin: fakeOpener(folder) });
+  const dataHome = join(folder, 'data');
+  // A damaged settings file costs one line and leaves the configured size.
+  mkdirSync(dirname(settingsFile(dataHome)), { recursive: true });
+  writeFileSync(settingsFile(dataHome), '[view\nzoom_percent=\u0000lots\n');
+  const run = launch({ upstream: '', dataHome, openerBin: fakeOpener(folder) });
   const id = await findWindow(run);
   await waitFor('the listen-failure line', () => run.out.stderr.includes('desktop proxy listen failed: '));
-  const lines = run.out.stderr.split('\n');
-  assert.equal(lines[0], 'desktop proxy target: ', 'an empty target is printed as set');
-  assert.match(lines[1], /^desktop proxy listen failed: /);
+  const [targetLine, ...rest] = run.out.stderr.trimEnd().split('\n');
+  assert.equal(targetLine, 'desktop proxy target: ', 'an empty target is printed as set');
+  assert.equal(rest.length, 2, run.out.stderr);
+  assert.equal(rest.filter((line) => /^desktop proxy listen failed: /.test(line)).length, 1);
+  assert.equal(rest.filter((line) => line.startsWith(`ignoring damaged settings file ${settingsFile(dataHome)}: `)).length, 1);
+  assert.equal(windowGeometry(id).width, 964);
   assert.equal(await quitShell(id, run), 0);
   blocker.close();
 });

@@ -30,10 +30,11 @@ report.frame = await new Promise((resolve) => {
   document.body.append(frame);
 });
 
-// Page shortcuts must reach the page before the menu's accelerators.
-window.addEventListener('keydown', (event) => {
-  if (event.ctrlKey && event.key === 'a') fetch(`${proxy}/api/key?combo=ctrl-a`).catch(() => {});
-});
+// Every key the page sees (page shortcuts must reach it before the menu's accelerators), and
+// every width it is laid out at (the page zoom changes it).
+const tell = (combo) => fetch(`${proxy}/api/key?combo=${encodeURIComponent(combo)}`).catch(() => {});
+window.addEventListener('keydown', (event) => tell(`${event.ctrlKey ? 'ctrl-' : ''}${event.key}`));
+window.addEventListener('resize', () => tell(`width-${window.innerWidth}`));
 
 // Left hanging on purpose: quitting must not wait for it.
 fetch(`${proxy}/api/hang`).catch(() => {});

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "app_config.hpp"
+
 namespace tvr::assets {
 
 // The origin every page of the web client lives on.
-inline constexpr std::string_view app_origin = "tvr://localhost";
+inline constexpr std::string_view app_origin = config::app_origin;
 
 // The asset path a request URL on the app scheme asks for: query and fragment
 // dropped, percent-decoded (invalid UTF-8 becomes U+FFFD), without the leading

@@ -1,17 +1,11 @@
-#include "opener.hpp"
+#include "shell/gtk/opener.hpp"
 
 #include <glib.h>
 
-namespace tvr::shell {
-
-#ifdef __APPLE__
-constexpr const char* opener_program = "open";
-#else
-constexpr const char* opener_program = "xdg-open";
-#endif
+namespace tvr::shell::gtk {
 
 std::expected<void, std::string> open_with_system_opener(const std::string& url) {
-  gchar* argv[] = {const_cast<gchar*>(opener_program), const_cast<gchar*>(url.c_str()), nullptr};
+  gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(url.c_str()), nullptr};
   GError* error = nullptr;
   if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error)) {
     std::string description = error->message;
@@ -21,4 +15,4 @@ std::expected<void, std::string> open_with_system_opener(const std::string& url)
   return {};
 }
 
-}  // namespace tvr::shell
+}  // namespace tvr::shell::gtk

@@ -1,15 +1,13 @@
-#include "scheme.hpp"
+#include "shell/gtk/scheme.hpp"
 
 #include <string>
 
-#include "app_config.hpp"
-#include "tvr/assets/embedded_assets.hpp"
-
-namespace tvr::shell {
+namespace tvr::shell::gtk {
 namespace {
 
-void answer(WebKitURISchemeRequest* request, gpointer) {
-  assets::SchemeAnswer answer = assets::answer_scheme_request(webkit_uri_scheme_request_get_uri(request));
+void answer(WebKitURISchemeRequest* request, gpointer data) {
+  const auto& handler = *static_cast<SchemeHandler*>(data);
+  assets::SchemeAnswer answer = handler(webkit_uri_scheme_request_get_uri(request));
 
   // The body moves into the stream without a copy; GBytes frees it with the string.
   auto* body = new std::string(std::move(answer.body));
@@ -32,13 +30,14 @@ void answer(WebKitURISchemeRequest* request, gpointer) {
 
 }  // namespace
 
-void register_app_scheme(WebKitWebContext* context) {
-  const std::string scheme(config::app_scheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), answer, nullptr, nullptr);
+void register_app_scheme(WebKitWebContext* context, std::string_view scheme, SchemeHandler handler) {
+  const std::string name(scheme);
+  webkit_web_context_register_uri_scheme(context, name.c_str(), answer, new SchemeHandler(std::move(handler)),
+                                         [](gpointer data) { delete static_cast<SchemeHandler*>(data); });
   // Lets the page's fetches to the loopback proxy and its module scripts treat the app origin as secure.
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());
 }
 
-}  // namespace tvr::shell
+}  // namespace tvr::shell::gtk

@@ -1,0 +1,50 @@
+#include "shell/bridge_endpoint.hpp"
+
+#include <variant>
+
+#include "app_config.hpp"
+
+namespace tvr::shell {
+
+std::string bridge_script(std::string_view token) {
+  const std::string scheme(config::app_scheme);
+  const std::string host(config::app_host);
+  const std::string handler(bridge_handler_name);
+  // Arguments travel as JSON, so functions and other non-JSON values never reach the shell.
+  return R"JS((() => {
+  const token = ")JS" + std::string(token) + R"JS(";
+  const trusted = window.top === window && location.protocol === ")JS" + scheme + R"JS(:" && location.host === ")JS" + host + R"JS(";
+  const post = (message) => window.webkit.messageHandlers.)JS" + handler + R"JS(.postMessage(message);
+  function invoke(cmd, args = {}, options) {
+    try {
+      return post({ cmd: String(cmd), args: JSON.parse(JSON.stringify(args ?? {})), token: trusted ? token : "" });
+    } catch (error) {
+      return Promise.reject(String(error && error.message || error));
+    }
+  }
+  const internals = Object.freeze({ invoke });
+  Object.defineProperty(window, "__TVR_INTERNALS__", { value: internals, enumerable: false });
+  Object.defineProperty(window, "__TVR__", {
+    value: Object.freeze({ core: Object.freeze({ invoke: (cmd, args, options) => internals.invoke(cmd, args, options) }) }),
+    enumerable: false,
+  });
+})();)JS";
+}
+
+BridgeEndpoint::BridgeEndpoint(std::string token, std::string response_key, commands::Opener opener)
+    : token_(std::move(token)), response_key_(std::move(response_key)), opener_(std::move(opener)) {}
+
+bool BridgeEndpoint::trusted(const PageMessage& message) const {
+  const std::string app_prefix = std::string(config::app_origin) + "/";
+  return !token_.empty() && message.document_url.starts_with(app_prefix) && message.token == token_;
+}
+
+Reply BridgeEndpoint::answer(const PageMessage& message) const {
+  if (!trusted(message)) return {Reply::Kind::error, "command " + message.command + " not allowed for this page"};
+  const commands::Outcome outcome = commands::dispatch(message.command, message.args, response_key_, opener_);
+  if (const auto* resolved = std::get_if<commands::Resolved>(&outcome)) return {Reply::Kind::value, resolved->json};
+  if (const auto* rejected = std::get_if<commands::Rejected>(&outcome)) return {Reply::Kind::error, rejected->message};
+  return {Reply::Kind::error, "command " + message.command + " not found"};
+}
+
+}  // namespace tvr::shell
