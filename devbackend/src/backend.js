@@ -41,7 +41,7 @@ function sessionFor(route, sessions, sid) {
 }
 
 class Backend {
-  constructor({ autoConfirmMs = null, encrypted = DEFAULT_ENCRYPTED, responseKey, qrTtlMs = QR_TTL_MS, sessionTtlMs = 0, dnoModulus = DNO_CHECK_MODULUS, onQrIssued }) {
+  constructor({ autoConfirmMs = null, encrypted = DEFAULT_ENCRYPTED, responseKey, qrTtlMs = QR_TTL_MS, sessionTtlMs = 0, dnoModulus = DNO_CHECK_MODULUS, onQrIssued, now = Date.now }) {
     this.responseKey = resolveResponseKey(responseKey);
     this.startOptions = { autoConfirmMs, qrTtlMs, sessionTtlMs };
     this.encrypted = new Set(encrypted);
@@ -49,7 +49,7 @@ class Backend {
     this.log = new RequestLog();
     this.switches = new Switches();
     this.sessions = new SessionBook({ ttlMs: sessionTtlMs });
-    this.qr = new QrLogins({ ttlMs: qrTtlMs, autoConfirmMs, defaultUid: DEFAULT_UID, onIssued: onQrIssued });
+    this.qr = new QrLogins({ ttlMs: qrTtlMs, autoConfirmMs, defaultUid: DEFAULT_UID, onIssued: onQrIssued, now });
     this.store = new Store();
   }
 

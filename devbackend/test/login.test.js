@@ -1,6 +1,5 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { setTimeout as sleep } from 'node:timers/promises';
 import jsQR from 'jsqr';
 import { PNG } from 'pngjs';
 import { useBackend, api, activate, control, SIGNED_IN } from './helpers.js';
@@ -74,14 +73,16 @@ describe('QR login confirmed by hand', () => {
 });
 
 describe('QR login with auto-confirm and a short key life', () => {
-  const ctx = useBackend({ autoConfirmMs: 600, qrTtlMs: 400 });
+  // The QR clock is the test's own, so a busy machine cannot move a poll into the next state.
+  const clock = { ms: 0 };
+  const ctx = useBackend({ autoConfirmMs: 600, qrTtlMs: 400, now: () => clock.ms });
 
   test('an auto-confirmed key is scanned halfway and confirmed at the end, despite the key life', async () => {
     const { poll } = await issueQr(ctx.backend);
     assert.equal((await poll()).json.status, 'waiting');
-    await sleep(350);
+    clock.ms += 350;
     assert.equal((await poll()).json.status, 'scanned');
-    await sleep(300);
+    clock.ms += 300;
     const result = await poll();
     assert.equal(result.json.status, 'confirmed');
     assert.match(result.json.sid, SIGNED_IN);
@@ -91,7 +92,7 @@ describe('QR login with auto-confirm and a short key life', () => {
     await control(ctx.backend, 'options', { body: { auto_confirm_ms: null } });
     const { poll } = await issueQr(ctx.backend);
     assert.equal((await poll()).json.status, 'waiting');
-    await sleep(450);
+    clock.ms += 450;
     assert.equal((await poll()).json.status, 'expired');
   });
 });
