@@ -7,3 +7,7 @@ add_executable(shell_core_test ${CMAKE_CURRENT_LIST_DIR}/shell/shell_core_test.c
 target_compile_options(shell_core_test PRIVATE -Wall -Wextra)
 target_link_libraries(shell_core_test PRIVATE tvr_shell_core GTest::gtest_main)
 gtest_discover_tests(shell_core_test)
+
+# The embedded-file assembly, assembled for macOS, Windows and Linux objects.
+add_test(NAME embed_object_formats
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/shell/embed_formats.sh $<TARGET_FILE:tvr_embed_file> ${CMAKE_CURRENT_BINARY_DIR}/embed_formats)

@@ -1,6 +1,7 @@
 // Build step: packs the web client's build output into the asset store.
 // Usage: tvr_embed_assets <web root> <blob out> <index .cpp out> <assembly .S out>
 #include "asset_pack.hpp"
+#include "incbin_assembly.hpp"
 #include "store_sources.hpp"
 
 #include <chrono>
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path blob_file = std::filesystem::absolute(argv[2]);
     write_file(blob_file, pack.blob);
     write_file(argv[3], tvr::tools::index_source(pack));
-    write_file(argv[4], tvr::tools::incbin_assembly(blob_file));
+    write_file(argv[4], tvr::tools::incbin_assembly(blob_file, tvr::tools::blob_symbol, tvr::tools::blob_end_symbol));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::cout << "tvr_embed_assets: " << pack.files.size() << " files, " << pack.blob.size()
               << " compressed bytes, " << took.count() << " s\n";
