@@ -7,11 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <thread>
 #include <vector>
 
 #include "proxy_client.hpp"
+#include "test_pki.hpp"
 #include "upstream_server.hpp"
 
 using namespace tvr::proxy;
@@ -24,6 +26,7 @@ constexpr int samples = 400;
 constexpr int concurrent_clients = 8;
 constexpr auto throughput_window = std::chrono::seconds(3);
 constexpr auto slow_delay = std::chrono::seconds(2);
+constexpr int reuse_calls = 20;
 
 const Outgoing small_post{.method = "POST",
                           .target = "/api/questions/list",
@@ -51,6 +54,16 @@ std::vector<double> time_requests(int count, Send send) {
     out.push_back(millis(Clock::now() - start));
   }
   return out;
+}
+
+// Calls one after another, each on a new client connection as the web view opens them, against an
+// upstream that keeps its connections open: the upstream connections they cost and their latency.
+void report_reuse(const char* scheme, const UpstreamServer& upstream, const std::string& extra_ca_pem) {
+  const unsigned short port = start_test_proxy({.extra_ca_pem = extra_ca_pem, .target = upstream.base()});
+  const Spread took = spread(time_requests(reuse_calls, [&] { ask(port, small_post); }));
+  std::printf("  %-5s upstream connections per %d calls: %zu  (a call on a new client connection: median %.3f ms  "
+              "p99 %.3f ms)\n",
+              scheme, reuse_calls, upstream.connections(), took.median, took.p99);
 }
 
 }  // namespace
@@ -112,5 +125,14 @@ int main() {
               "(slow one still in flight afterwards: %s; it took %.0f ms)\n",
               static_cast<long long>(slow_delay.count()), during.median, during.p99, slow_still_running ? "yes" : "no",
               slow_ms);
+
+  std::printf("connection reuse, %d calls one after another, each on a new client connection\n", reuse_calls);
+  const auto keep_alive = [](const ReceivedRequest&) {
+    return kept_alive_answer(200, {{"Content-Type", "application/json"}}, R"({"error_code":0})");
+  };
+  report_reuse("http", UpstreamServer(keep_alive), "");
+  const TestPki pki = make_test_pki();
+  report_reuse("https", UpstreamServer(keep_alive, pki.server), pki.ca_pem);
+  std::filesystem::remove_all(std::filesystem::path(pki.ca_file).parent_path());
   return 0;
 }

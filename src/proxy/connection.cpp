@@ -72,7 +72,7 @@ bool proxy_request(tcp::socket& socket, beast::flat_buffer& buffer, http::reques
       const std::string base = settings.target ? *settings.target : proxy_target();
       answer = forward_request(
           IncomingRequest{method, std::move(target), arrival_headers(request), std::move(request.body())}, base,
-          settings.ca_pem);
+          settings.ca_pem, *settings.clients);
       break;
     }
   }

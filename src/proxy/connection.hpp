@@ -2,8 +2,11 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "client_pool.hpp"
 
 namespace tvr::proxy {
 
@@ -12,6 +15,7 @@ struct WorkerSettings {
   std::optional<std::string> target;  // replaces proxy_target() when set
   std::string ca_pem;                 // the roots upstream certificates are verified against
   std::chrono::milliseconds idle_timeout;
+  std::shared_ptr<ClientPool> clients;  // the upstream clients all workers draw on
 };
 
 // Serves the requests of one connection, one whole exchange after the other, until it closes.

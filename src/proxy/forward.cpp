@@ -29,14 +29,14 @@ std::string relayed_content_type(std::optional<std::string_view> upstream) {
   return is_header_value(trimmed) ? std::string(trimmed) : std::string(default_content_type);
 }
 
-Answer forward_request(IncomingRequest request, std::string_view base, std::string_view ca_pem) {
+Answer forward_request(IncomingRequest request, std::string_view base, std::string_view ca_pem, ClientPool& clients) {
   const std::string path(request_path(request.target));
   auto outcome = send_upstream(
       UpstreamRequest{.method = request.method,
                       .url = std::string(base) + request.target,
                       .headers = forwarded_headers(request.headers),
                       .body = std::move(request.body)},
-      ca_pem);
+      ca_pem, clients);
 
   if (!outcome) {
     log_line(concat("proxy upstream transport error: ", request.method, " ", path, " -> ", outcome.error().description));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "answer.hpp"
+#include "client_pool.hpp"
 
 namespace tvr::proxy {
 
@@ -22,6 +23,6 @@ std::string relayed_content_type(std::optional<std::string_view> upstream);
 
 // Forwards a routed request to `base` followed by its target and turns the outcome into the
 // answer for the web view, writing the upstream log line.
-Answer forward_request(IncomingRequest request, std::string_view base, std::string_view ca_pem);
+Answer forward_request(IncomingRequest request, std::string_view base, std::string_view ca_pem, ClientPool& clients);
 
 }  // namespace tvr::proxy

@@ -102,7 +102,8 @@ std::expected<void, std::string> start_proxy(const ProxyOptions& options) {
 
   std::string ca_pem(builtin_ca_bundle());
   if (!options.extra_ca_pem.empty()) ca_pem.append("\n").append(options.extra_ca_pem);
-  auto settings = std::make_shared<const WorkerSettings>(WorkerSettings{options.target, std::move(ca_pem), options.idle_timeout});
+  auto settings = std::make_shared<const WorkerSettings>(
+      WorkerSettings{options.target, std::move(ca_pem), options.idle_timeout, std::make_shared<ClientPool>()});
   try {
     std::thread([options, settings = std::move(settings)]() mutable {
       Listener(std::move(settings), options.max_workers).run(options);

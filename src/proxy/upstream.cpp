@@ -16,7 +16,6 @@ namespace tvr::proxy {
 
 namespace {
 
-using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using Slist = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
 
@@ -175,11 +174,12 @@ Hop perform(CURL* easy, const UpstreamRequest& request, std::string_view ca_pem)
 
 }  // namespace
 
-std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest request, std::string_view ca_pem) {
-  // One client per worker: every request starts from a reset handle (no cookies, headers or
-  // options carried over), but a kept-alive upstream connection is reused, which saves a
-  // connect and a TLS handshake on each call of the same page connection.
-  thread_local Easy easy(curl_easy_init(), &curl_easy_cleanup);
+std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest request, std::string_view ca_pem,
+                                                              ClientPool& clients) {
+  // Every hop starts from a reset client (no headers or options carried over); its kept-alive
+  // connections stay. The client goes back to the pool before the answer is relayed, so the
+  // page's next call can take it.
+  const ClientPool::Lease easy = clients.lease();
   if (!easy) return std::unexpected(TransportFailure{"cannot create an HTTP client"});
 
   for (int followed = 0;; ++followed) {

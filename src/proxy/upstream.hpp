@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "answer.hpp"
+#include "client_pool.hpp"
 
 namespace tvr::proxy {
 
@@ -29,8 +30,9 @@ struct TransportFailure {
   std::string description;  // without any URL query
 };
 
-// One exchange with the backend on a reset client, following redirects itself; blocks until the
-// whole answer is in. Certificates are verified against `ca_pem` only.
-std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest request, std::string_view ca_pem);
+// One exchange with the backend on a reset client from `clients`, following redirects itself;
+// blocks until the whole answer is in. Certificates are verified against `ca_pem` only.
+std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest request, std::string_view ca_pem,
+                                                              ClientPool& clients);
 
 }  // namespace tvr::proxy

@@ -387,20 +387,57 @@ TEST_F(ProxyWire, ChunkedAndHeadRequests) {
   EXPECT_EQ(connection.send({.target = "/api/after"}).body(), "got ");  // the connection is still in step
 }
 
+TEST_F(ProxyWire, CallsOnNewClientConnectionsShareUpstreamConnections) {
+  respond = [](const ReceivedRequest& r) { return kept_alive_answer(200, {}, r.target); };
+  const unsigned short port = start();
+  for (int i = 0; i < 20; ++i) {
+    const std::string target = "/api/call/" + std::to_string(i);
+    EXPECT_EQ(ask(port, {.target = target}).body(), target);
+  }
+  EXPECT_EQ(upstream.requests().size(), 20u);
+  EXPECT_LE(upstream.connections(), 2u);
+}
+
+TEST_F(ProxyWire, ReusedClientCarriesNothingIntoTheNextCall) {
+  respond = [](const ReceivedRequest&) { return kept_alive_answer(200, {{"Set-Cookie", "sid=1; Path=/"}}, "ok"); };
+  const unsigned short port = start();
+  ask(port, {.method = "POST",
+             .target = "/api/first",
+             .headers = {{"Authorization", "Bearer t"},
+                         {"Cookie", "c=1"},
+                         {"X-Trace", "one"},
+                         {"Content-Type", "text/plain"},
+                         {"User-Agent", "WebView/1"}},
+             .body = "a=1"});
+  ask(port, {.target = "/api/second"});
+
+  ASSERT_EQ(upstream.connections(), 1u);  // both went over the same upstream connection
+  const ReceivedRequest second = upstream.requests().at(1);
+  EXPECT_EQ(second.method, "GET");
+  EXPECT_TRUE(second.body.empty());
+  for (const char* name : {"Authorization", "Cookie", "X-Trace", "Content-Type", "Content-Length"}) {
+    EXPECT_TRUE(second.values(name).empty()) << name;
+  }
+  ASSERT_EQ(second.values("User-Agent").size(), 1u);
+  EXPECT_NE(second.values("User-Agent").front(), "WebView/1");
+}
+
 TEST_F(ProxyWire, HungUpstreamDelaysOnlyItsOwnRequest) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   respond = [released](const ReceivedRequest& r) {
     if (r.target == "/api/hang") released.wait();
-    return http_answer(200, {}, r.target);
+    return kept_alive_answer(200, {}, r.target);
   };
   const unsigned short port = start();
+  // The hung exchange takes the upstream connection that the first call left idle.
+  EXPECT_EQ(ask(port, {.target = "/api/first"}).body(), "/api/first");
   auto hung = std::async(std::launch::async, [port] { return ask(port, {.target = "/api/hang"}); });
-  upstream.wait_for_requests(1);
+  upstream.wait_for_requests(2);
 
-  const Reply quick = ask(port, {.target = "/api/quick"});
-  EXPECT_EQ(quick.body(), "/api/quick");
+  for (const char* target : {"/api/quick", "/api/quicker"}) EXPECT_EQ(ask(port, {.target = target}).body(), target);
   EXPECT_EQ(hung.wait_for(std::chrono::seconds(0)), std::future_status::timeout);  // still hanging
+  EXPECT_EQ(upstream.connections(), 2u);  // the hung one's, and one that the quick calls share
 
   release.set_value();
   EXPECT_EQ(hung.get().body(), "/api/hang");
@@ -458,11 +495,15 @@ TEST(ProxyListen, PortInUseReportsAndEndsTheThread) {
   EXPECT_EQ(log.wait_for("\n"), "desktop proxy listen failed: Address already in use\n");
 }
 
-TEST(ProxyTls, TrustsOnlyTheGivenRoots) {
+class ProxyTls : public ::testing::Test {
+ protected:
   const TestPki pki = make_test_pki();
   const std::filesystem::path pki_dir = std::filesystem::path(pki.ca_file).parent_path();
-  const std::unique_ptr<const std::filesystem::path, void (*)(const std::filesystem::path*)> cleanup(
-      &pki_dir, [](const std::filesystem::path* dir) { std::filesystem::remove_all(*dir); });
+
+  ~ProxyTls() override { std::filesystem::remove_all(pki_dir); }
+};
+
+TEST_F(ProxyTls, TrustsOnlyTheGivenRoots) {
   UpstreamServer secure([](const ReceivedRequest&) { return http_answer(200, {}, "secure"); }, pki.server);
 
   const Reply trusted = ask(start_test_proxy({.extra_ca_pem = pki.ca_pem, .target = secure.base()}), {.target = "/api/s"});
@@ -478,6 +519,32 @@ TEST(ProxyTls, TrustsOnlyTheGivenRoots) {
   ASSERT_TRUE(body);
   EXPECT_TRUE(body->error_reason.starts_with("proxy upstream failed: ")) << body->error_reason;
   EXPECT_EQ(secure.requests().size(), 1u);
+}
+
+TEST_F(ProxyTls, CallsShareConnectionsAndSessions) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  UpstreamServer secure(
+      [released](const ReceivedRequest& r) {
+        if (r.target == "/api/hang") released.wait();
+        return kept_alive_answer(200, {}, r.target);
+      },
+      pki.server);
+  const unsigned short port = start_test_proxy({.extra_ca_pem = pki.ca_pem, .target = secure.base()});
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(ask(port, {.target = "/api/s"}).result_int(), 200);
+  EXPECT_LE(secure.connections(), 2u);
+
+  // While the idle connection is busy with a hung exchange, the next call opens another one,
+  // resuming the TLS session of the first.
+  const std::size_t opened = secure.connections();
+  auto hung = std::async(std::launch::async, [port] { return ask(port, {.target = "/api/hang"}); });
+  secure.wait_for_requests(21);
+  EXPECT_EQ(ask(port, {.target = "/api/quick"}).body(), "/api/quick");
+  EXPECT_EQ(secure.connections(), opened + 1);
+  EXPECT_GE(secure.resumed_handshakes(), 1u);
+
+  release.set_value();
+  EXPECT_EQ(hung.get().body(), "/api/hang");
 }
 
 }  // namespace

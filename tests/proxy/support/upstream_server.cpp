@@ -4,7 +4,9 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
@@ -26,6 +28,8 @@ struct UpstreamServer::State {
   tcp::acceptor acceptor{ioc};
   std::thread accept_thread;
   std::atomic<bool> stopping = false;
+  std::atomic<std::size_t> connections = 0;
+  std::atomic<std::size_t> resumed_handshakes = 0;
 
   mutable std::mutex mutex;
   mutable std::condition_variable arrived;
@@ -36,28 +40,48 @@ namespace {
 
 std::string text(beast::string_view view) { return {view.data(), view.size()}; }
 
+bool announces_close(std::string_view answer) {
+  std::string head = std::string(answer.substr(0, answer.find("\r\n\r\n"))) + "\r\n";
+  std::ranges::transform(head, head.begin(), [](unsigned char c) { return std::tolower(c); });
+  return head.find("\r\nconnection: close\r\n") != std::string::npos;
+}
+
+std::string answer_with(unsigned status, const std::vector<Header>& headers, std::string_view body,
+                        std::string_view framing) {
+  std::string out = "HTTP/1.1 " + std::to_string(status) + " Test\r\n";
+  for (const Header& header : headers) out += header.name + ": " + header.value + "\r\n";
+  out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  out += framing;
+  out += "\r\n";
+  out += body;
+  return out;
+}
+
 template <class Stream>
 void serve(Stream& stream, UpstreamServer::State& state) {
   beast::flat_buffer buffer;
-  http::request_parser<http::string_body> parser;
-  parser.body_limit(std::numeric_limits<std::uint64_t>::max());
-  beast::error_code ec;
-  http::read_header(stream, buffer, parser, ec);
-  if (!ec && beast::iequals(parser.get()[http::field::expect], "100-continue")) {
-    http::write(stream, http::response<http::empty_body>{http::status::continue_, 11}, ec);
+  for (;;) {
+    http::request_parser<http::string_body> parser;
+    parser.body_limit(std::numeric_limits<std::uint64_t>::max());
+    beast::error_code ec;
+    http::read_header(stream, buffer, parser, ec);
+    if (!ec && beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+      http::write(stream, http::response<http::empty_body>{http::status::continue_, 11}, ec);
+    }
+    if (!ec) http::read(stream, buffer, parser, ec);
+    if (ec) return;
+    const auto& message = parser.get();
+    ReceivedRequest request{text(message.method_string()), text(message.target()), {}, message.body()};
+    for (const auto& field : message) request.headers.push_back({text(field.name_string()), text(field.value())});
+    {
+      const std::lock_guard lock(state.mutex);
+      state.requests.push_back(request);
+    }
+    state.arrived.notify_all();
+    const std::string answer = state.handler(request);
+    asio::write(stream, asio::buffer(answer), ec);
+    if (ec || announces_close(answer)) return;
   }
-  if (!ec) http::read(stream, buffer, parser, ec);
-  if (ec) return;
-  const auto& message = parser.get();
-  ReceivedRequest request{text(message.method_string()), text(message.target()), {}, message.body()};
-  for (const auto& field : message) request.headers.push_back({text(field.name_string()), text(field.value())});
-  {
-    const std::lock_guard lock(state.mutex);
-    state.requests.push_back(request);
-  }
-  state.arrived.notify_all();
-  const std::string answer = state.handler(request);
-  asio::write(stream, asio::buffer(answer), ec);
 }
 
 void serve_connection(tcp::socket socket, const std::shared_ptr<UpstreamServer::State>& state) {
@@ -66,6 +90,7 @@ void serve_connection(tcp::socket socket, const std::shared_ptr<UpstreamServer::
     asio::ssl::stream<tcp::socket&> stream(socket, *state->tls);
     stream.handshake(asio::ssl::stream_base::server, ec);
     if (ec) return;
+    if (SSL_session_reused(stream.native_handle()) == 1) ++state->resumed_handshakes;
     serve(stream, *state);
     stream.shutdown(ec);
   } else {
@@ -88,11 +113,11 @@ std::vector<std::string> ReceivedRequest::values(std::string_view name) const {
 }
 
 std::string http_answer(unsigned status, const std::vector<Header>& headers, std::string_view body) {
-  std::string out = "HTTP/1.1 " + std::to_string(status) + " Test\r\n";
-  for (const Header& header : headers) out += header.name + ": " + header.value + "\r\n";
-  out += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
-  out += body;
-  return out;
+  return answer_with(status, headers, body, "Connection: close\r\n");
+}
+
+std::string kept_alive_answer(unsigned status, const std::vector<Header>& headers, std::string_view body) {
+  return answer_with(status, headers, body, "");
 }
 
 UpstreamServer::UpstreamServer(Handler handler, std::optional<TlsIdentity> tls) : state_(std::make_shared<State>()) {
@@ -111,7 +136,9 @@ UpstreamServer::UpstreamServer(Handler handler, std::optional<TlsIdentity> tls) 
       beast::error_code ec;
       tcp::socket socket = state->acceptor.accept(ec);
       if (state->stopping) return;
-      if (!ec) std::thread(serve_connection, std::move(socket), state).detach();
+      if (ec) continue;
+      ++state->connections;
+      std::thread(serve_connection, std::move(socket), state).detach();
     }
   });
 }
@@ -129,6 +156,10 @@ unsigned short UpstreamServer::port() const { return state_->acceptor.local_endp
 std::string UpstreamServer::base() const {
   return (state_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port());
 }
+
+std::size_t UpstreamServer::connections() const { return state_->connections; }
+
+std::size_t UpstreamServer::resumed_handshakes() const { return state_->resumed_handshakes; }
 
 std::vector<ReceivedRequest> UpstreamServer::requests() const {
   const std::lock_guard lock(state_->mutex);

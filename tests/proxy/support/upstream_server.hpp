@@ -1,7 +1,8 @@
 #pragma once
 
 // A real HTTP(S) server on a loopback port standing in for the backend: it records every request
-// and answers with the raw bytes its handler returns, then closes the connection.
+// and answers with the raw bytes its handler returns. It closes the connection after an answer
+// that says "Connection: close", and otherwise waits on it for the next request.
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,9 @@ struct ReceivedRequest {
 // A complete HTTP/1.1 answer, with Content-Length and "Connection: close" appended to `headers`.
 std::string http_answer(unsigned status, const std::vector<Header>& headers, std::string_view body);
 
+// The same answer with Content-Length only: the connection stays open for further requests.
+std::string kept_alive_answer(unsigned status, const std::vector<Header>& headers, std::string_view body);
+
 struct TlsIdentity {
   std::string cert_file;
   std::string key_file;
@@ -43,6 +47,10 @@ class UpstreamServer {
   unsigned short port() const;
   std::string base() const;  // "http://127.0.0.1:PORT" or "https://..."
   std::vector<ReceivedRequest> requests() const;
+  // TCP connections accepted so far.
+  std::size_t connections() const;
+  // TLS handshakes so far that resumed an earlier session instead of a full handshake.
+  std::size_t resumed_handshakes() const;
   // Blocks until at least `count` requests have arrived.
   void wait_for_requests(std::size_t count) const;
 
