@@ -5,12 +5,11 @@
 // in so the session runs without a page.
 import { isSuccess } from '@/core/envelope';
 import { normalizePageRouteOptions } from '@/core/route_options';
-import {
-  contextIds, normalizeQuestionRecord, questionMedia, sameQuestionId,
-} from './question_records';
-import {
-  isMatchingQuestion, isOneTapQuestion, isQuestionAnsweredCorrect, isTextQuestion, joinMatchingSlots, toggleLetter,
-} from './question_rules';
+import { contextIds, normalizeQuestionRecord, questionMedia } from './question_records';
+import { createQuestionStore } from './question_store';
+import { ACTION_TEXT, createQuestionActions, QUESTION_PATHS } from './question_actions';
+import { createQuestionMoves } from './question_moves';
+import { isQuestionAnsweredCorrect } from './question_rules';
 import { formatMediaTime, getDisplayUserAnswer } from './question_view';
 import {
   EXPLAIN_FORCED_PARAMS, examStyleOf, isSetFinished, isSummaryDue, leaveTarget, openingWindowIndex, showsReadingToggle,
@@ -25,15 +24,15 @@ export const SESSION_TEXT = Object.freeze({
   alreadyAnswered: '本题已答，不可更改答案',
   alreadySubmitted: '本题已答，不可重复提交',
   readingBlocked: '背题模式下不可作答，请先在设置中关闭',
-  answerFirst: '请先作答',
+  answerFirst: ACTION_TEXT.answerFirst,
   redoInReading: '请切换答题模式，再进行重做',
   redoUnanswered: '本题未做答，无需重做',
   redoDone: '本题答案已清除，你可以重新答题',
-  redoFailed: '重做失败',
-  collected: '收藏成功',
-  uncollected: '已取消收藏',
-  collectFailed: '收藏操作失败',
-  typeHelpTitle: '题型说明',
+  redoFailed: ACTION_TEXT.redoFailed,
+  collected: ACTION_TEXT.collected,
+  uncollected: ACTION_TEXT.uncollected,
+  collectFailed: ACTION_TEXT.collectFailed,
+  typeHelpTitle: ACTION_TEXT.typeHelpTitle,
   audioFailed: '音频播放失败',
   noQuestionVideo: '暂无题目视频',
   noExplainVideo: '暂无视频解析',
@@ -42,14 +41,12 @@ export const SESSION_TEXT = Object.freeze({
 export const PATHS = Object.freeze({
   list: 'questions/list',
   closeWindow: 'questions/node_result_v2',
-  reset: 'questions/reset_single_question',
-  collect: 'collect_questions/collect',
-  styleHelp: 'chapter_questions/style_explains',
+  ...QUESTION_PATHS,
   shareDetail: 'shares/applet_detail',
 });
 
 export const LOGIN_RETURN_ROUTE = '/pages/training_question/index';
-export const AUTO_NEXT_DELAY_MS = 300;
+export { AUTO_NEXT_DELAY_MS } from './question_moves';
 export const AUDIO_POLL_MS = 300;
 export const MAX_TEXT_ANSWER = 3000;
 const TRANSITION_SWIPE_DX = -12;
@@ -113,7 +110,6 @@ export function createQuestionSession(services, setData, { explain = false } = {
   let alive = true;
   let loadGeneration = 0;
   let closingWindow = false;
-  let autoNextTimer = null;
   let qrOpenedByLoad = false;
   let player = null;
   let audioPoll = null;
@@ -124,62 +120,30 @@ export function createQuestionSession(services, setData, { explain = false } = {
     setData({ ...patch });
   }
 
-  const records = () => (Array.isArray(state.questions_data.chapter_questions) ? state.questions_data.chapter_questions : []);
-  const latestParamData = () => state.questions_data.param_data ?? state.params.param_data;
+  const store = createQuestionStore(state, setData);
+  const { records, latestParamData, findQuestion, setQuestion, patchQuestionById } = store;
+  const actions = createQuestionActions({ services, store, isAlive: () => alive });
   const toast = (text) => services.toast(text);
-
-  function findQuestion(id) {
-    if (id !== undefined && id !== null && id !== '') {
-      const found = records().find((record) => sameQuestionId(record.id, id));
-      if (found) return found;
-    }
-    return state.questions_current;
-  }
-
-  // Every record change goes through here, so that the screen redraws exactly that slide.
-  function replaceRecords(matches, change) {
-    const list = records();
-    const patch = {};
-    list.forEach((record, i) => {
-      if (!matches(record)) return;
-      list[i] = { ...record, ...change(record) };
-      patch[`questions_data.chapter_questions[${i}]`] = list[i];
-      if (i === state.current_index) {
-        state.questions_current = list[i];
-        patch.questions_current = list[i];
-      }
-    });
-    if (Object.keys(patch).length) setData(patch);
-  }
-
-  function setQuestion(record, selection, answer, extra = {}) {
-    if (!record) return;
-    const change = { ...extra };
-    if (selection !== undefined && selection !== null) change.select_user_answer = selection;
-    if (answer !== undefined && answer !== null) change.user_answer = answer;
-    replaceRecords((candidate) => String(candidate.index) === String(record.index)
-      && (record.index !== undefined || sameQuestionId(candidate.id, record.id)), () => change);
-  }
-
-  function patchQuestionById(id, fields) {
-    replaceRecords((record) => sameQuestionId(record.id, id), () => ({ ...fields }));
-  }
 
   const view = () => ({ readingMode: state.is_reading_mode, verdicts: true });
 
-  // ---- auto-next: one pending move, cancelled by any move the user makes ----
-  function cancelAutoNext() {
-    if (autoNextTimer !== null) timers.clearTimeout(autoNextTimer);
-    autoNextTimer = null;
-  }
-
-  function scheduleAutoNext() {
-    cancelAutoNext();
-    autoNextTimer = timers.setTimeout(() => {
-      autoNextTimer = null;
-      advance();
-    }, AUTO_NEXT_DELAY_MS);
-  }
+  const moves = createQuestionMoves({
+    state,
+    set,
+    records,
+    timers,
+    beforeShow(index) {
+      if (index !== state.current_index) stopAudio();
+      swipe.latch = false;
+    },
+    pastEnd: () => getNextQuestions(),
+    reloadBefore(firstIndex) {
+      const params = { ...state.params, param_data: latestParamData(), answer_position: firstIndex };
+      set({ params, is_get_question: false });
+      return getQuestions(params, false);
+    },
+  });
+  const { cancelAutoNext, scheduleAutoNext, showQuestion, setCurrent, next, prev } = moves;
 
   // ---- opening and loading ----
   function applySettings(settings) {
@@ -259,62 +223,7 @@ export function createQuestionSession(services, setData, { explain = false } = {
     set({ is_get_question: false });
   }
 
-  // ---- moving ----
-  function showQuestion(index) {
-    const list = records();
-    if (!list.length) {
-      stopAudio();
-      set({ current_index: 0, current_question_index: 0, questions_current: null, is_pull_last: false });
-      return;
-    }
-    const i = Math.min(Math.max(0, Math.trunc(Number(index)) || 0), list.length - 1);
-    if (i !== state.current_index) stopAudio();
-    const record = list[i];
-    const position = Number(record.index) + 1;
-    set({
-      current_index: i,
-      current_question_index: position > 0 ? position : i + 1,
-      questions_current: record,
-      is_pull_last: i === list.length - 1,
-    });
-    swipe.latch = false;
-  }
-
-  function setCurrent(index) {
-    cancelAutoNext();
-    showQuestion(index);
-  }
-
-  function advance() {
-    const list = records();
-    if (!list.length) return Promise.resolve();
-    if (state.current_index < list.length - 1) {
-      showQuestion(state.current_index + 1);
-      return Promise.resolve();
-    }
-    return getNextQuestions();
-  }
-
-  function next() {
-    cancelAutoNext();
-    return advance();
-  }
-
-  function prev() {
-    cancelAutoNext();
-    const list = records();
-    if (!list.length) return Promise.resolve();
-    if (state.current_index > 0) {
-      showQuestion(state.current_index - 1);
-      return Promise.resolve();
-    }
-    const firstIndex = Number(list[0].index);
-    if (!(firstIndex > 0)) return Promise.resolve();
-    const params = { ...state.params, param_data: latestParamData(), answer_position: firstIndex };
-    set({ params, is_get_question: false });
-    return getQuestions(params, false);
-  }
-
+  // ---- leaving the set ----
   function leaveSet(close) {
     const target = leaveTarget(state.questions_data.url, state.params, latestParamData(), { close });
     if (target) services.navigate(target, { replace: true });
@@ -434,17 +343,7 @@ export function createQuestionSession(services, setData, { explain = false } = {
       toast(SESSION_TEXT.readingBlocked);
       return;
     }
-    if (isOneTapQuestion(record)) {
-      submit(record, letter);
-    } else if (isMatchingQuestion(record)) {
-      const slot = Number(testIndex);
-      if (!(slot >= 0)) return;
-      const slots = Array.isArray(record.btest_answers) ? [...record.btest_answers] : [];
-      slots[slot] = letter;
-      setQuestion(record, undefined, undefined, { btest_answers: Array.from(slots, (value) => value ?? '') });
-    } else {
-      setQuestion(record, toggleLetter(record.select_user_answer, letter));
-    }
+    actions.choose(record, letter, testIndex, submit);
   }
 
   function answerQuestion(questionId) {
@@ -458,12 +357,7 @@ export function createQuestionSession(services, setData, { explain = false } = {
       toast(SESSION_TEXT.alreadySubmitted);
       return;
     }
-    const answer = isMatchingQuestion(record) ? joinMatchingSlots(record.btest_answers) : String(record.select_user_answer || '');
-    if (!answer) {
-      toast(SESSION_TEXT.answerFirst);
-      return;
-    }
-    submit(record, answer);
+    actions.confirm(record, submit);
   }
 
   // Returns false when the text was refused (too long, answered, reading mode), so the screen
@@ -488,48 +382,17 @@ export function createQuestionSession(services, setData, { explain = false } = {
       toast(SESSION_TEXT.redoUnanswered);
       return;
     }
-    const params = {
-      ...withoutAnswerPosition(state.params),
-      param_data: latestParamData(),
-      chapter_question_id: record.id,
-      ...contextIds(record),
-    };
-    if (isTextQuestion(record)) params.answer_status = -1;
-    const reply = (await services.postApiRequest(PATHS.reset, params))?.data;
-    if (!alive) return;
-    if (!isSuccess(reply)) {
-      toast(reply?.error_reason || SESSION_TEXT.redoFailed);
-      return;
-    }
-    services.withdrawAnswers?.(record.id);
-    patchQuestionById(record.id, { user_answer: '', select_user_answer: '', btest_answers: [] });
-    toast(SESSION_TEXT.redoDone);
+    await actions.redo(record, withoutAnswerPosition(state.params), SESSION_TEXT.redoDone);
   }
 
   async function toggleCollect(questionId) {
     const record = findQuestion(questionId);
-    if (!record) return;
-    const isAdd = Number(record.is_collect) === 1 ? 0 : 1;
-    const params = { chapter_question_id: record.id, is_add: isAdd, ...contextIds(record) };
-    const paramData = latestParamData();
-    if (paramData !== undefined && paramData !== null && paramData !== '') params.param_data = paramData;
-    const reply = (await services.getApiRequest(PATHS.collect, params))?.data;
-    if (!alive) return;
-    if (!isSuccess(reply)) {
-      toast(reply?.error_reason || SESSION_TEXT.collectFailed);
-      return;
-    }
-    patchQuestionById(record.id, { is_collect: isAdd });
-    toast(isAdd ? SESSION_TEXT.collected : SESSION_TEXT.uncollected);
+    if (record) await actions.collect(record);
   }
 
   async function questionTypeDescription(questionId) {
     const record = findQuestion(questionId);
-    if (!record) return;
-    const reply = (await services.postApiRequest(PATHS.styleHelp,
-      { chapter_question_id: record.id, ...contextIds(record) }))?.data;
-    if (!alive || !isSuccess(reply)) return;
-    services.openAlert({ title: SESSION_TEXT.typeHelpTitle, message: String(reply.style_explains ?? '') });
+    if (record) await actions.typeHelp(record);
   }
 
   // ---- question audio: one player, its position polled every 300 ms while playing ----
@@ -704,6 +567,6 @@ export function createQuestionSession(services, setData, { explain = false } = {
     findQuestion,
     show,
     unload,
-    get autoNextPending() { return autoNextTimer !== null; },
+    get autoNextPending() { return moves.autoNextPending; },
   };
 }

@@ -1,0 +1,308 @@
+// The mock exam's question session: windows of the paper loaded as pages, answering
+// without verdicts, the countdown, redo, collect, question-type help, the hand-in check
+// and the hand-in. Like the practice session it owns its state, reports every change
+// through `setData`, and takes its services (requests, answer queue, storage, dialogs,
+// navigation, timers, clock) from the screen. Leaving sends nothing: the backend keeps the
+// attempt open.
+import { isSuccess } from '@/core/envelope';
+import { createCountdown, ZERO_TEXT } from './countdown';
+import { createQuestionActions } from './question_actions';
+import { contextIds, normalizeQuestionRecord } from './question_records';
+import { createQuestionStore } from './question_store';
+import { createQuestionMoves } from './question_moves';
+import { PATHS, SESSION_TEXT } from './session';
+import { DAILY_METHOD, openingWindowIndex } from './set_rules';
+
+export const EXAM_TEXT = Object.freeze({
+  noQuestions: '暂无试题！',
+  redoUnanswered: '本题未作答，无需重做',
+  redoDone: '本题已重做',
+  handInTitle: '温馨提示',
+  handInMessage: (notDone) => `有${notDone}道题没做，确定交卷吗？`,
+  handInCancel: '取消',
+  handInConfirm: '交卷',
+});
+
+export const EXAM_PATHS = Object.freeze({
+  check: 'simulated_examination_papers/submission_inspection',
+  handIn: 'simulated_examination_papers/hand_examination_paper',
+});
+
+export const MAX_EXAM_TEXT_ANSWER = 500;
+const NO_CARD_EXAM_MODE = 4;
+const EXAM_SETTINGS = ['font_model', 'light_model', 'auto_next'];
+
+export function initialExamState() {
+  return {
+    params: {},
+    questions_data: {},
+    questions_current: null,
+    current_index: 0,
+    current_question_index: 0,
+    is_get_question: false,
+    is_pull_last: false,
+    show_card: true,
+    maxLength: MAX_EXAM_TEXT_ANSWER,
+    countdownTime: ZERO_TEXT,
+    totalSeconds: 0,
+    light_model: false,
+    auto_next: true,
+    font_model: 1,
+  };
+}
+
+// The exam's choices are shown without right or wrong.
+export const EXAM_VIEW = Object.freeze({ readingMode: false, verdicts: false });
+
+export function createExamSession(services, setData) {
+  const timers = {
+    setTimeout: services.setTimeout || globalThis.setTimeout.bind(globalThis),
+    clearTimeout: services.clearTimeout || globalThis.clearTimeout.bind(globalThis),
+  };
+  const state = initialExamState();
+  let alive = true;
+  let handInBusy = false;
+
+  function set(patch) {
+    Object.assign(state, patch);
+    setData({ ...patch });
+  }
+
+  const store = createQuestionStore(state, setData);
+  const { records, latestParamData, findQuestion, setQuestion } = store;
+  const actions = createQuestionActions({ services, store, isAlive: () => alive });
+  const countdown = createCountdown({
+    now: services.now,
+    setInterval: services.setInterval,
+    clearInterval: services.clearInterval,
+    document: services.document,
+  }, (patch) => { if (alive) set(patch); });
+  const toast = (text) => services.toast(text);
+  const withToken = () => ({ ...state.params, param_data: latestParamData() });
+
+  const moves = createQuestionMoves({
+    state,
+    set,
+    records,
+    timers,
+    pastEnd: () => pastLastLoaded(),
+    reloadBefore: (firstIndex) => getQuestions({ ...withToken(), answer_position: firstIndex }, false),
+  });
+  const { cancelAutoNext, scheduleAutoNext, showQuestion, setCurrent, next, prev } = moves;
+
+  // ---- opening and loading ----
+  function open(query) {
+    // The route is kept as it comes; every request of the screen asks for pages.
+    const params = { ...(query || {}), is_paging: 1 };
+    const settings = services.readSettings() || {};
+    set({
+      params,
+      show_card: Number(params.exam_mode) !== NO_CARD_EXAM_MODE,
+      ...Object.fromEntries(EXAM_SETTINGS.filter((name) => settings[name] !== undefined).map((name) => [name, settings[name]])),
+    });
+    return getQuestions(params, false);
+  }
+
+  async function getQuestions(params, append) {
+    if (!params.method) {
+      toast(EXAM_TEXT.noQuestions);
+      return;
+    }
+    if (state.is_get_question) return;
+    set({ is_get_question: true });
+    services.showLoading(SESSION_TEXT.loading);
+    let reply;
+    try {
+      reply = (await services.postApiRequest(PATHS.list, params))?.data;
+    } finally {
+      if (alive) services.hideLoading();
+    }
+    if (!alive) return;
+    set({ is_get_question: false });
+    if (!isSuccess(reply)) {
+      toast(reply?.error_reason || SESSION_TEXT.loadFailed);
+      return;
+    }
+    const loaded = append ? records().length : 0;
+    const fresh = (Array.isArray(reply.chapter_questions) ? reply.chapter_questions : []).map(normalizeQuestionRecord);
+    const chapterQuestions = append ? [...records(), ...fresh] : fresh;
+    set({ questions_data: { ...reply, chapter_questions: chapterQuestions } });
+    showQuestion(append ? loaded : openingWindowIndex(chapterQuestions, reply.answer_position, reply.no_skip_next));
+    if (reply.examination_name) services.setTitle(reply.examination_name);
+    const remaining = reply.remaining_time_exam;
+    if (remaining !== undefined && remaining !== null && remaining !== '' && Number.isFinite(Number(remaining))) {
+      countdown.start(Number(remaining));
+    }
+  }
+
+  // ---- moving past the loaded questions ----
+  // The end of the paper asks to hand in, every time; otherwise the next page is added.
+  function pastLastLoaded() {
+    if (state.is_get_question) return Promise.resolve();
+    const record = state.questions_current || {};
+    if (Number(record.index) + 1 >= Number(state.questions_data.total_entries)) return checkHandIn();
+    const list = records();
+    return getQuestions({ ...state.params, answer_position: Number(list[list.length - 1].index) + 2 }, true);
+  }
+
+  // A swipe that comes to rest on the last loaded question goes on when it was already shown.
+  function swipeSettled(current, byUser) {
+    if (!byUser) return Promise.resolve();
+    cancelAutoNext();
+    const c = Math.max(0, Number(current) || 0);
+    if (state.is_pull_last && c === records().length - 1) {
+      const { current_page: page, total_page: pages } = state.questions_data;
+      if (Number(page) < Number(pages) || state.params.method === DAILY_METHOD) return pastLastLoaded();
+      if (Number(page) === Number(pages)) return checkHandIn();
+    }
+    showQuestion(c);
+    return Promise.resolve();
+  }
+
+  // ---- answering: recorded, never judged on screen ----
+  function submit(record, answer) {
+    setQuestion(record, '', answer);
+    services.queueAnswer({
+      ...withToken(),
+      answer_position: record.index,
+      chapter_question_id: record.id,
+      answer,
+      ...contextIds(record),
+    });
+    if (state.auto_next) scheduleAutoNext();
+  }
+
+  function checkAnswer(letter, { questionId, testIndex } = {}) {
+    const record = findQuestion(questionId);
+    if (!record || !letter) return;
+    if (record.user_answer) {
+      toast(SESSION_TEXT.alreadyAnswered);
+      return;
+    }
+    actions.choose(record, letter, testIndex, submit);
+  }
+
+  function answerQuestion(questionId) {
+    const record = findQuestion(questionId);
+    if (!record) return;
+    if (record.user_answer) {
+      toast(SESSION_TEXT.alreadySubmitted);
+      return;
+    }
+    actions.confirm(record, submit);
+  }
+
+  // Keeps at most 500 characters; returns false when the box must be put back to the kept
+  // text (cut to the limit, or the question already answered).
+  function inputAnswer(text, questionId) {
+    const record = findQuestion(questionId);
+    if (!record || record.user_answer) return false;
+    const value = String(text ?? '');
+    setQuestion(record, value.slice(0, state.maxLength));
+    return value.length <= state.maxLength;
+  }
+
+  // ---- per-question actions ----
+  async function resetSingleQuestion(questionId) {
+    const record = findQuestion(questionId);
+    if (!record) return;
+    if (!record.user_answer) {
+      toast(EXAM_TEXT.redoUnanswered);
+      return;
+    }
+    const { answer_position: _position, ...params } = state.params;
+    await actions.redo(record, params, EXAM_TEXT.redoDone);
+  }
+
+  // Collect keeps the screen masked while it runs.
+  async function toggleCollect(questionId) {
+    const record = findQuestion(questionId);
+    if (!record) return;
+    await actions.collect(record, {
+      show: () => services.showLoading(SESSION_TEXT.loading, { mask: true }),
+      hide: () => services.hideLoading(),
+    });
+  }
+
+  async function questionTypeDescription(questionId) {
+    const record = findQuestion(questionId);
+    if (record) await actions.typeHelp(record);
+  }
+
+  // ---- handing in ----
+  // One check or hand-in at a time, so a double press does not stack two dialogs.
+  async function checkHandIn() {
+    if (handInBusy) return;
+    handInBusy = true;
+    try {
+      const reply = (await services.postApiRequest(EXAM_PATHS.check, withToken()))?.data;
+      if (!alive || !isSuccess(reply)) return;
+      const confirmed = await services.confirm({
+        title: EXAM_TEXT.handInTitle,
+        message: EXAM_TEXT.handInMessage(reply.not_done_num ?? 0),
+        cancelText: EXAM_TEXT.handInCancel,
+        confirmText: EXAM_TEXT.handInConfirm,
+      });
+      if (!alive || !confirmed) return;
+      await sendHandIn();
+    } finally {
+      handInBusy = false;
+    }
+  }
+
+  async function sendHandIn() {
+    const reply = (await services.postApiRequest(EXAM_PATHS.handIn, withToken()))?.data;
+    if (!alive || !isSuccess(reply)) return;
+    if (reply.url) {
+      countdown.stop();
+      services.navigate(reply.url, { replace: true });
+    } else if (reply.error_reason) {
+      toast(reply.error_reason);
+    }
+  }
+
+  // The card's "交卷并查看结果": handing in at once, without the check.
+  async function handIn() {
+    if (handInBusy) return;
+    handInBusy = true;
+    try {
+      await sendHandIn();
+    } finally {
+      handInBusy = false;
+    }
+  }
+
+  // ---- settings, lifecycle ----
+  function applySetting(name, value) {
+    if (EXAM_SETTINGS.includes(name)) set({ [name]: value });
+  }
+
+  function unload() {
+    alive = false;
+    cancelAutoNext();
+    countdown.stop();
+  }
+
+  return {
+    state,
+    view: () => EXAM_VIEW,
+    open,
+    getQuestions,
+    setCurrent,
+    next,
+    prev,
+    swipeSettled,
+    checkAnswer,
+    answerQuestion,
+    inputAnswer,
+    resetSingleQuestion,
+    toggleCollect,
+    questionTypeDescription,
+    checkHandIn,
+    handIn,
+    applySetting,
+    findQuestion,
+    unload,
+    get autoNextPending() { return moves.autoNextPending; },
+  };
+}

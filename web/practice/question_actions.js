@@ -1,0 +1,93 @@
+// What both question sessions (practice and mock exam) do to one question once their own
+// rules have let the action through: choosing, the answer a confirm sends, the redo,
+// collect and question-type help requests. Records change through the session's store.
+import { isSuccess } from '@/core/envelope';
+import { contextIds } from './question_records';
+import { isMatchingQuestion, isOneTapQuestion, isTextQuestion, joinMatchingSlots, toggleLetter } from './question_rules';
+
+export const QUESTION_PATHS = Object.freeze({
+  reset: 'questions/reset_single_question',
+  collect: 'collect_questions/collect',
+  styleHelp: 'chapter_questions/style_explains',
+});
+
+export const ACTION_TEXT = Object.freeze({
+  answerFirst: '请先作答',
+  redoFailed: '重做失败',
+  collected: '收藏成功',
+  uncollected: '已取消收藏',
+  collectFailed: '收藏操作失败',
+  typeHelpTitle: '题型说明',
+});
+
+// `isAlive()` is false once the screen is gone: late replies then change nothing.
+export function createQuestionActions({ services, store, isAlive }) {
+  const toast = (text) => services.toast(text);
+
+  // A one-tap question is answered by the tap; the others collect a pending choice.
+  function choose(record, letter, testIndex, submit) {
+    if (isOneTapQuestion(record)) {
+      submit(record, letter);
+    } else if (isMatchingQuestion(record)) {
+      const slot = Number(testIndex);
+      if (!(slot >= 0)) return;
+      const slots = Array.isArray(record.btest_answers) ? [...record.btest_answers] : [];
+      slots[slot] = letter;
+      store.setQuestion(record, undefined, undefined, { btest_answers: Array.from(slots, (value) => value ?? '') });
+    } else {
+      store.setQuestion(record, toggleLetter(record.select_user_answer, letter));
+    }
+  }
+
+  function confirm(record, submit) {
+    const answer = isMatchingQuestion(record) ? joinMatchingSlots(record.btest_answers) : String(record.select_user_answer || '');
+    if (!answer) toast(ACTION_TEXT.answerFirst);
+    else submit(record, answer);
+  }
+
+  // `params`: the session's parameters for the request, without a position.
+  async function redo(record, params, doneText) {
+    const query = { ...params, param_data: store.latestParamData(), chapter_question_id: record.id, ...contextIds(record) };
+    if (isTextQuestion(record)) query.answer_status = -1;
+    const reply = (await services.postApiRequest(QUESTION_PATHS.reset, query))?.data;
+    if (!isAlive()) return;
+    if (!isSuccess(reply)) {
+      toast(reply?.error_reason || ACTION_TEXT.redoFailed);
+      return;
+    }
+    services.withdrawAnswers?.(record.id);
+    store.patchQuestionById(record.id, { user_answer: '', select_user_answer: '', btest_answers: [] });
+    toast(doneText);
+  }
+
+  // `busy`: optional { show(), hide() } around the request.
+  async function collect(record, busy) {
+    const isAdd = Number(record.is_collect) === 1 ? 0 : 1;
+    const params = { chapter_question_id: record.id, is_add: isAdd, ...contextIds(record) };
+    const paramData = store.latestParamData();
+    if (paramData !== undefined && paramData !== null && paramData !== '') params.param_data = paramData;
+    busy?.show();
+    let reply;
+    try {
+      reply = (await services.getApiRequest(QUESTION_PATHS.collect, params))?.data;
+    } finally {
+      if (isAlive()) busy?.hide();
+    }
+    if (!isAlive()) return;
+    if (!isSuccess(reply)) {
+      toast(reply?.error_reason || ACTION_TEXT.collectFailed);
+      return;
+    }
+    store.patchQuestionById(record.id, { is_collect: isAdd });
+    toast(isAdd ? ACTION_TEXT.collected : ACTION_TEXT.uncollected);
+  }
+
+  async function typeHelp(record) {
+    const reply = (await services.postApiRequest(QUESTION_PATHS.styleHelp,
+      { chapter_question_id: record.id, ...contextIds(record) }))?.data;
+    if (!isAlive() || !isSuccess(reply)) return;
+    services.openAlert({ title: ACTION_TEXT.typeHelpTitle, message: String(reply.style_explains ?? '') });
+  }
+
+  return { choose, confirm, redo, collect, typeHelp };
+}
