@@ -1,0 +1,71 @@
+// Explanation review in the built client, through the real proxy to the substitute backend:
+// forced reading mode and parameters, the reduced settings, no drag past the window's end.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { calls, readStored, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { EXPLAIN, answerLine, atPosition, chapterRoute, footerButton, option, optionClasses, slide, typed } from './practice_screen.mjs';
+
+test('explanation review: exam mode 5 and no_skip_next 1 on every load, reading mode always, no drag past the end', async () => {
+  const route = chapterRoute(1102, '&exam_mode=0&no_skip_next=0&answer_position=15', EXPLAIN);
+  await withSignedIn({ route, storage: { training_question_is_reading_mode: typed(false) } }, async (stack) => {
+    const { page } = stack;
+    await atPosition(page, 15);
+    const [first] = calls(stack, 'questions/list');
+    assert.equal(first.payload.exam_mode, '5');
+    assert.equal(first.payload.no_skip_next, '1');
+
+    // Answered before (the first 25): the user's answer.
+    await slide(page).locator('.analysis').waitFor();
+    assert.match(await answerLine(page), /^答案：.+您的答案：.+$/);
+    assert.equal(await slide(page).locator('.analysis-redo').count(), 0);
+
+    // Settings: font and dark theme only; dark keeps reading mode on and the stored value alone.
+    await view(page).locator('.header-tool', { hasText: '设置' }).click();
+    const popup = view(page).locator('.settings-popup');
+    await popup.waitFor();
+    assert.deepEqual(await popup.locator('.settings-popup__row > span:first-child').allTextContents(), ['字体大小', '夜间模式']);
+    await popup.locator('.settings-popup__switch[data-setting="light_model"]').click();
+    await popup.locator('.popup-layer__close').click();
+    await slide(page).locator('.analysis').waitFor();
+    assert.equal(await readStored(page, 'training_question_is_reading_mode'), false);
+
+    // Dragging left on the last loaded question stays there; "下一题" goes on to the next window.
+    for (let p = 16; p <= 20; p += 1) {
+      await footerButton(page, 'next').click();
+      await atPosition(page, p);
+    }
+    const box = await slide(page).boundingBox();
+    const y = box.y + 120;
+    await page.mouse.move(box.x + box.width * 0.8, y);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; i += 1) await page.mouse.move(box.x + box.width * (0.8 - i * 0.06), y);
+    await page.mouse.up();
+    await page.waitForTimeout(600);
+    await atPosition(page, 20);
+    assert.equal(calls(stack, 'questions/list').length, 1);
+
+    await footerButton(page, 'next').click();
+    await waitUntil('the summary or next window', () => calls(stack, 'questions/node_result_v2').length > 0
+      || stack.consoleLines.some((line) => line.includes('question_result')));
+  });
+});
+
+test('explanation review: moving across a window reloads with the forced parameters; unanswered questions read "您未作答"', async () => {
+  const route = chapterRoute(1102, '&answer_position=28&no_skip_next=0', EXPLAIN);
+  await withSignedIn({ route, storage: { training_question_node_explain: typed(false) } }, async (stack) => {
+    const { page } = stack;
+    await atPosition(page, 28);
+    await slide(page).locator('.analysis').waitFor();
+    assert.match(await answerLine(page), /您的答案：您未作答$/);
+    assert.ok(Object.values(await optionClasses(page)).includes('active'), 'the right options marked');
+    await option(page, 'A').click();
+    await waitUntil('the refusal', async () => (await toasts(page)).includes('背题模式下不可作答，请先在设置中关闭'));
+    for (let p = 29; p <= 31; p += 1) {
+      await footerButton(page, 'next').click();
+      await atPosition(page, p);
+    }
+    const loads = calls(stack, 'questions/list');
+    assert.equal(loads.length, 2);
+    assert.deepEqual([loads[1].payload.exam_mode, loads[1].payload.no_skip_next, loads[1].payload.answer_position], ['5', '1', '31']);
+  });
+});
