@@ -85,15 +85,20 @@ export default function register(suite) {
       await page.click('#opener');
       await page.waitForFunction(() => document.querySelector('dialog:modal'), null, WAIT);
       await page.evaluate(() => {
+        document.querySelector('#first-inner').focus();
         window.fixture.entry.visible = false;
       });
       await page.waitForFunction(() => !document.querySelector('dialog:modal'), null, WAIT);
       assert.deepEqual(await bodyOverflow(page), ['', '']);
+      assert.notEqual(await focusedId(page), 'opener', 'the focus is not pulled back onto the covered page');
       await page.evaluate(() => {
         window.fixture.entry.visible = true;
       });
       await page.waitForFunction(() => document.querySelector('dialog[aria-label="first"]').matches(':modal'), null, WAIT);
       assert.deepEqual(await log(page), [], 'hiding with the page is no close');
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !document.querySelector('dialog:modal'), null, WAIT);
+      assert.equal(await focusedId(page), 'opener', 'closing for good returns the focus to where it was before the first opening');
     }));
 
   suite.test('answer card: pages a 5,000-question set both ways without repeats, keeping the view when entries go in front', ({ browser }) =>
