@@ -5,7 +5,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { DEFAULT_ENCRYPTED, DNO_CHECK_MODULUS, QR_TTL_MS, resolveResponseKey } from './config.js';
 import { encipher } from './cipher.js';
 import { Reply, fail, sessionExpired } from './envelope.js';
-import { decodePayload, readBody, send, sendJson } from './http-io.js';
+import { decodeMultipart, decodePayload, isMultipart, readBody, send, sendJson } from './http-io.js';
 import { RequestLog } from './request-log.js';
 import { Switches } from './switches.js';
 import { SessionBook } from './sessions.js';
@@ -24,9 +24,13 @@ import { routes as courseRoutes } from './routes/courses.js';
 import { routes as practiceRoutes } from './routes/practice.js';
 import { routes as examRoutes } from './routes/exams.js';
 import { routes as examQuestionRoutes } from './routes/exam_questions.js';
+import { routes as recordRoutes } from './routes/records.js';
+import { routes as commentRoutes } from './routes/comments.js';
+import { routes as uploadRoutes } from './routes/uploads.js';
 
 const ROUTES = new Map(
-  [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes, ...practiceRoutes, ...examRoutes, ...examQuestionRoutes]
+  [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes, ...practiceRoutes, ...examRoutes, ...examQuestionRoutes,
+    ...recordRoutes, ...commentRoutes, ...uploadRoutes]
     .map((route) => [`${route.family}/${route.path}`, route]),
 );
 
@@ -69,15 +73,20 @@ class Backend {
     // A proxy base that ends in "/" sends "//api/…"; read it as one "/" (and not as a
     // host, which is how a URL parser takes a leading "//").
     const url = new URL(req.url.replace(/^\/{2,}/, '/'), 'http://localhost');
-    const body = await readBody(req);
+    const raw = await readBody(req);
+    const body = raw.toString('utf8');
     const control = CONTROL.exec(url.pathname);
     if (control) {
       return handleControl(this, { method: req.method, action: control[1], query: url.searchParams, body }, res);
     }
     const endpoint = ENDPOINT.exec(url.pathname);
-    const decoded = endpoint
-      ? decodePayload({ family: endpoint[1], query: url.search, body, contentType: req.headers['content-type'] })
-      : { payload: Object.fromEntries(url.searchParams) };
+    const contentType = req.headers['content-type'];
+    const multipart = endpoint && isMultipart(contentType);
+    let decoded;
+    if (multipart) decoded = await decodeMultipart({ query: url.search, raw, contentType });
+    else if (endpoint) decoded = decodePayload({ family: endpoint[1], query: url.search, body, contentType });
+    else decoded = { payload: Object.fromEntries(url.searchParams) };
+    const { files = [], ...logged } = decoded;
     const entry = this.log.add({
       method: req.method,
       path: url.pathname,
@@ -86,10 +95,12 @@ class Backend {
       query: Object.fromEntries(url.searchParams),
       headers: req.headers,
       rawHeaders: req.rawHeaders,
-      body,
-      ...decoded,
+      // Uploaded files are listed, not logged as text.
+      body: multipart ? '' : body,
+      files: files.map(({ field, name, type, bytes }) => ({ field, name, type, size: bytes.length })),
+      ...logged,
     });
-    if (endpoint) return this.answerEndpoint(req, res, endpoint[1], endpoint[2], decoded.payload, entry);
+    if (endpoint) return this.answerEndpoint(req, res, endpoint[1], endpoint[2], decoded.payload, entry, files);
     if (serveMedia(req, url.pathname, res)) {
       res.on('finish', () => { entry.status = res.statusCode; });
       return;
@@ -98,7 +109,7 @@ class Backend {
     entry.status = res.statusCode;
   }
 
-  async answerEndpoint(req, res, family, path, payload, entry) {
+  async answerEndpoint(req, res, family, path, payload, entry, files) {
     const bend = this.switches.take(path) ?? {};
     if (bend.delay_ms) await sleep(bend.delay_ms);
     if (bend.fail === 'drop') {
@@ -111,7 +122,7 @@ class Backend {
       send(res, 500, 'Internal Server Error', 'text/plain; charset=utf-8');
       return;
     }
-    const reply = this.replyFor(req.method, family, path, payload, bend);
+    const reply = this.replyFor(req.method, family, path, payload, bend, files);
     // Handled, but the answer is lost on the way back.
     if (bend.fail === 'drop_reply') {
       entry.status = 'dropped';
@@ -127,7 +138,7 @@ class Backend {
     else sendJson(res, status, envelope);
   }
 
-  replyFor(method, family, path, payload, bend) {
+  replyFor(method, family, path, payload, bend, files) {
     if ('error_code' in bend) {
       const { error_code: code, error_reason: reason = '', error_url: errorUrl } = bend;
       return new Reply(200, fail(code, reason, errorUrl === undefined ? {} : { error_url: errorUrl }));
@@ -137,7 +148,7 @@ class Backend {
     if (route.method !== method) return new Reply(405, fail(405, '请求方法不支持'));
     const { ok, session } = sessionFor(route, this.sessions, payload.sid);
     if (!ok) return new Reply(200, sessionExpired());
-    const answer = route.handle({ payload, session, store: this.store, sessions: this.sessions, qr: this.qr, baseUrl: this.baseUrl, dnoModulus: this.dnoModulus });
+    const answer = route.handle({ payload, files, session, store: this.store, sessions: this.sessions, qr: this.qr, baseUrl: this.baseUrl, dnoModulus: this.dnoModulus });
     return answer instanceof Reply ? answer : new Reply(200, answer);
   }
 }

@@ -4,6 +4,7 @@ import { sendJson } from './http-io.js';
 import { validateSwitch } from './switches.js';
 import { UPDATE_MODES } from './store.js';
 import { recordedAnswers } from './routes/practice.js';
+import { describeUploads } from './routes/uploads.js';
 
 class ControlError extends Error {
   constructor(status, message) {
@@ -43,6 +44,8 @@ const ACTIONS = {
     b.store.updateMode = mode;
   },
   'GET practice/answers': (b, p) => ({ answers: recordedAnswers(b, p) }),
+  'GET uploads': (b, p) => ({ uploads: describeUploads(b.store, p) }),
+  'GET comments/reports': (b) => ({ reports: b.store.board.reports }),
   'GET qr': (b, p) => b.qr.describe(qrRecord(b, p)),
   'POST qr/expire': (b, p) => b.qr.expire(qrRecord(b, p)),
   'scan': (b, p) => {

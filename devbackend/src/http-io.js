@@ -1,11 +1,12 @@
 // Reading requests and writing answers.
 const JSON_TYPE = 'application/json; charset=utf-8';
 
+// The raw bytes: multipart uploads carry binary files.
 export function readBody(req) {
   return new Promise((resolve, reject) => {
     const chunks = [];
     req.on('data', (chunk) => chunks.push(chunk));
-    req.on('end', () => resolve(Buffer.concat(chunks).toString('utf8')));
+    req.on('end', () => resolve(Buffer.concat(chunks)));
     req.on('error', reject);
   });
 }
@@ -28,6 +29,25 @@ export function decodePayload({ family, query, body, contentType = '' }) {
     return { payload: { ...payload, ...parsed } };
   } catch (error) {
     return { payload, bodyError: error.message };
+  }
+}
+
+export const isMultipart = (contentType = '') => contentType.toLowerCase().startsWith('multipart/form-data');
+
+// A multipart body (file uploads): text fields become the payload, every file part is kept
+// with its bytes. Parsed by the platform's own form-data reader.
+export async function decodeMultipart({ query, raw, contentType }) {
+  const payload = fromPairs(query);
+  const files = [];
+  try {
+    const form = await new Response(raw, { headers: { 'content-type': contentType } }).formData();
+    for (const [field, value] of form) {
+      if (typeof value === 'string') payload[field] = value;
+      else files.push({ field, name: value.name, type: value.type, bytes: Buffer.from(await value.arrayBuffer()) });
+    }
+    return { payload, files };
+  } catch (error) {
+    return { payload, files, bodyError: error.message };
   }
 }
 

@@ -1,10 +1,11 @@
 // Mutable state behind the endpoints: per session context (a device or a user) the
 // current exam, the exams chosen before, the daily practice courses, the practice
 // records of each question set and the collected questions; profile edits;
-// the update offer. `reset` returns all of it to the sample data.
+// the update offer; the comment board and the uploads received. `reset` returns all of it to the sample data.
 import { DEFAULT_EXAM_ID, findExam } from './data/exams.js';
 import { findUser } from './data/users.js';
 import { dailyCoursesFor } from './data/courses.js';
+import { CommentBoard } from './data/comments.js';
 
 export const UPDATE_MODES = ['none', 'normal', 'forced', 'expired'];
 
@@ -17,6 +18,9 @@ export class Store {
     this.contexts = new Map();
     this.profileEdits = new Map();
     this.updateMode = 'none';
+    this.board = new CommentBoard();
+    // Every file upload received, with its form fields, in order.
+    this.uploads = [];
   }
 
   context(session) {

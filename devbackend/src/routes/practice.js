@@ -7,6 +7,7 @@ import { findSet, locateQuestion, questionId, templateAt } from '../data/practic
 import { STYLE_EXPLAINS } from '../data/practice-questions.js';
 import { SetRecords } from '../practice-records.js';
 import { examWindowFields } from './exam_questions.js';
+import { threadSize } from '../data/comments.js';
 
 const WINDOW = 10;
 const CARD_PAGE = 100;
@@ -75,12 +76,12 @@ function questionRecord({ set, records, collected, baseUrl }, position) {
     select_user_answer: '',
     is_has_note: 0,
     share_num: 3,
-    comment_num: position % 3,
     ...structuredClone(fields),
     ...Object.fromEntries(Object.entries(media).map(([field, file]) => [field, mediaUrl(baseUrl, file)])),
     explain_video: mediaUrl(baseUrl, explainVideo),
     id,
     test_id: id,
+    comment_num: threadSize(id),
     index: position - 1,
     user_answer: records.answerAt(position),
     is_collect: isCollected ? 1 : 0,
