@@ -48,9 +48,9 @@ file(GLOB TVR_ASSET_MAPPING_HEADERS CONFIGURE_DEPENDS ${TVR_ASSETS_SRC}/include/
 add_custom_command(
   OUTPUT ${TVR_ASSET_FUZZER}
   COMMAND ${TVR_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-          -I${TVR_ASSETS_SRC}/include -I${ICU_INCLUDE_DIRS} ${TVR_ASSET_FUZZ_SOURCES} ${ICU_UC_LIBRARY}
+          -I${TVR_ASSETS_SRC}/include -I${CMAKE_BINARY_DIR}/generated -I${ICU_INCLUDE_DIRS} ${TVR_ASSET_FUZZ_SOURCES} ${ICU_UC_LIBRARY}
           -o ${TVR_ASSET_FUZZER}
-  DEPENDS ${TVR_ASSET_FUZZ_SOURCES} ${TVR_ASSET_MAPPING_HEADERS}
+  DEPENDS ${TVR_ASSET_FUZZ_SOURCES} ${TVR_ASSET_MAPPING_HEADERS} ${CMAKE_BINARY_DIR}/generated/app_config.hpp
   COMMENT "Building the app-scheme fuzzer with clang"
   VERBATIM)
 add_custom_target(tvr_assets_fuzzer ALL DEPENDS ${TVR_ASSET_FUZZER})
