@@ -27,10 +27,12 @@ import { routes as examQuestionRoutes } from './routes/exam_questions.js';
 import { routes as recordRoutes } from './routes/records.js';
 import { routes as commentRoutes } from './routes/comments.js';
 import { routes as uploadRoutes } from './routes/uploads.js';
+import { routes as noteRoutes } from './routes/notes.js';
+import { routes as feedbackRoutes } from './routes/feedback.js';
 
 const ROUTES = new Map(
   [...deviceRoutes, ...loginRoutes, ...userRoutes, ...homeRoutes, ...categoryRoutes, ...courseRoutes, ...practiceRoutes, ...examRoutes, ...examQuestionRoutes,
-    ...recordRoutes, ...commentRoutes, ...uploadRoutes]
+    ...recordRoutes, ...commentRoutes, ...uploadRoutes, ...noteRoutes, ...feedbackRoutes]
     .map((route) => [`${route.family}/${route.path}`, route]),
 );
 

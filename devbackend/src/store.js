@@ -6,6 +6,7 @@ import { DEFAULT_EXAM_ID, findExam } from './data/exams.js';
 import { findUser } from './data/users.js';
 import { dailyCoursesFor } from './data/courses.js';
 import { CommentBoard } from './data/comments.js';
+import { NoteBook } from './data/notes.js';
 
 export const UPDATE_MODES = ['none', 'normal', 'forced', 'expired'];
 
@@ -21,6 +22,9 @@ export class Store {
     this.board = new CommentBoard();
     // Every file upload received, with its form fields, in order.
     this.uploads = [];
+    this.notes = new NoteBook();
+    // Feedback received: helpful marks, corrections and ratings (with their pictures), collected key points.
+    this.feedback = { useful: [], corrections: [], ratings: [], collected: new Set() };
   }
 
   context(session) {

@@ -79,3 +79,13 @@ export async function signIn(backend, { uid } = {}) {
 }
 
 export const SIGNED_IN = /^\d*s/;
+
+// A multipart upload as the client's uploadFile sends it: text fields, then files given
+// as [field, bytes, file name].
+export async function upload(backend, path, fields, files) {
+  const form = new FormData();
+  for (const [name, value] of Object.entries(fields)) form.append(name, String(value));
+  for (const [name, bytes, fileName] of files) form.append(name, new Blob([bytes], { type: 'image/jpeg' }), fileName);
+  const response = await fetch(`${backend.url}/api/${path}`, { method: 'POST', body: form });
+  return response.json();
+}

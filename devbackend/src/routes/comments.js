@@ -35,7 +35,7 @@ function checkText(text, emptyReason) {
   return null;
 }
 
-function author(store, session) {
+export function author(store, session) {
   const profile = store.profile(session.uid);
   return {
     user_id: String(session.uid),

@@ -8,6 +8,7 @@ import { STYLE_EXPLAINS } from '../data/practice-questions.js';
 import { SetRecords } from '../practice-records.js';
 import { examWindowFields } from './exam_questions.js';
 import { threadSize } from '../data/comments.js';
+import { studyMaterial } from '../data/study.js';
 
 const WINDOW = 10;
 const CARD_PAGE = 100;
@@ -79,6 +80,7 @@ function questionRecord({ set, records, collected, baseUrl }, position) {
     ...structuredClone(fields),
     ...Object.fromEntries(Object.entries(media).map(([field, file]) => [field, mediaUrl(baseUrl, file)])),
     explain_video: mediaUrl(baseUrl, explainVideo),
+    ...studyMaterial(id, position, baseUrl),
     id,
     test_id: id,
     comment_num: threadSize(id),
