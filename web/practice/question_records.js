@@ -2,6 +2,7 @@
 // field, numbers where the screens count, pictures marked for the client's picture style.
 import { addClassToImgTags } from '@/core/rich_html';
 import { isMatchingQuestion } from './question_rules';
+import { commentFieldsAtLoad } from './comments';
 
 const HTML_FIELDS = ['front_title', 'title', 'answer', 'explain', 'pure_explain', 'hit_detail', 'expand_content',
   'expand_explain_content', 'recite_book_point_content', 'mnemonic_content'];
@@ -39,7 +40,7 @@ export function normalizeQuestionRecord(raw) {
     record[field] = isAbsent(record[field]) ? '' : String(record[field]);
   }
   if (isMatchingQuestion(record) && !Array.isArray(record.btest_answers)) record.btest_answers = [];
-  return record;
+  return Object.assign(record, commentFieldsAtLoad(raw));
 }
 
 const firstNonEmpty = (record, fields) => {
