@@ -1,7 +1,7 @@
 # Thin wrapper around the CMake build; see README.md.
 BUILD_DIR ?= build
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench install package clean
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,15 @@ test: build
 
 bench: build
 	@bench/run
+
+# Installs under PREFIX (default /usr/local); DESTDIR stages the files elsewhere.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, written to $(BUILD_DIR)/packages.
+package: build
+	@cpack -G DEB --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/packages
 
 clean:
 	@rm -rf $(BUILD_DIR) web/dist

@@ -11,3 +11,9 @@ gtest_discover_tests(shell_core_test)
 # The embedded-file assembly, assembled for macOS, Windows and Linux objects.
 add_test(NAME embed_object_formats
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/shell/embed_formats.sh $<TARGET_FILE:tvr_embed_file> ${CMAKE_CURRENT_BINARY_DIR}/embed_formats)
+
+# make install and make package, checked on what they produce; the packaged executable starts.
+add_test(NAME package_deb
+  COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${CMAKE_CURRENT_LIST_DIR}/shell/package.test.mjs)
+set_tests_properties(package_deb PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 900
+  ENVIRONMENT "PACKAGE_BUILD_DIR=${CMAKE_BINARY_DIR}")
