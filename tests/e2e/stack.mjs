@@ -135,12 +135,17 @@ export async function clickOpens(stack, locator, route, marker = '') {
   });
 }
 
-// Values as the client keeps them: JSON text, typed entries unwrapped.
+// Values as the client keeps them: text as stored, typed {type, data} entries unwrapped;
+// null when the key is absent.
 export const readStored = (page, key) => page.evaluate((name) => {
   const raw = localStorage.getItem(name);
-  if (raw === null) return null;
-  const value = JSON.parse(raw);
-  return value && typeof value === 'object' && 'type' in value && 'data' in value ? value.data : value;
+  try {
+    const entry = JSON.parse(raw);
+    if (entry && typeof entry === 'object' && Object.keys(entry).length === 2 && 'type' in entry && 'data' in entry) return entry.data;
+  } catch {
+    // Plain text, such as a session id.
+  }
+  return raw;
 }, key);
 
 // Polls `check` (which may return a promise) until it holds, or fails naming `what`.

@@ -2,6 +2,7 @@
 import { navigateTo, redirectTo, reLaunch, switchTab, navigateBack } from '@/runtime';
 import config from './config';
 import { getDeviceSid } from './device';
+import { showToast } from './toast';
 import { parseUrl, dedupeQuery } from './url';
 
 export const ROUTES = Object.freeze({
@@ -46,6 +47,8 @@ export const urlMap = Object.freeze({
 });
 
 const BACK_LINK = 'app://back';
+export const NOT_AVAILABLE_TEXT = '暂未开放';
+const isMissingScreen = (error) => / is not found$/.test(String(error?.errMsg ?? ''));
 const QUESTION_LIST_LINK = 'app://questions/list';
 const EXPLAIN_METHODS = ['simulated_examination_questions', 'desktop_examination_questions'];
 
@@ -56,11 +59,15 @@ function splitLink(link) {
 
 const withQuery = (route, query) => (query ? `${route}?${query}` : route);
 
+// Own entries only: a link such as "toString" must not find what every object inherits.
+const routeOfLinkPath = (path) => (Object.hasOwn(urlMap, path) ? urlMap[path] : '');
+
 export function mapAppSchemeToRoute(link) {
   if (!link) return '';
   const [path, query] = splitLink(String(link));
   if (path === BACK_LINK) return BACK_LINK;
-  if (urlMap[path]) return withQuery(urlMap[path], query);
+  const route = routeOfLinkPath(path);
+  if (route) return withQuery(route, query);
   if (path.startsWith('app:///pages/')) return withQuery(path.slice('app://'.length), query);
   if (path.startsWith('app://pages/')) return withQuery(`/${path.slice('app://'.length)}`, query);
   return String(link);
@@ -127,7 +134,7 @@ function resolveNavigation(link, { requireLogin = 'auto', redirectUrl = '' } = {
   const guarded = requireLogin !== false && requireLogin !== 'off';
   let target = mapAppSchemeToRoute(link);
   if (guarded && !getDeviceSid()) return { action: 'login', target: redirectUrl || target };
-  if (splitLink(link)[0] === QUESTION_LIST_LINK) target = rewriteQuestionListTarget(target);
+  if (link.startsWith(QUESTION_LIST_LINK)) target = rewriteQuestionListTarget(target);
   target = dedupeQuery(target);
   const address = webPageAddress(target);
   if (address) target = toWebPageRoute(address);
@@ -157,6 +164,10 @@ export function navigateByUrl(link, { replace = false, requireLogin = 'auto', re
   const open = replace ? redirectTo : navigateTo;
   Promise.resolve(open({ url: target })).then(
     () => console.log(`跳转成功：${target}`),
-    (error) => console.log('跳转失败', error),
+    (error) => {
+      console.log('跳转失败', error);
+      // A link to a screen this client does not have: say so, or the tap seems lost.
+      if (isMissingScreen(error)) showToast(NOT_AVAILABLE_TEXT);
+    },
   );
 }

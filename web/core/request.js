@@ -3,6 +3,7 @@
 import { request as transport, hideLoading } from '@/runtime';
 import config from './config';
 import { decodeBody, isContainer } from './body_decoder';
+import { errorJumpLink } from './envelope';
 import { setDeviceSid } from './device';
 import { navigateByUrl } from './navigation';
 import { buildShortPayload, buildApiCommonPayload, buildRequestHeaders } from './payload';
@@ -10,7 +11,6 @@ import { buildShortPayload, buildApiCommonPayload, buildRequestHeaders } from '.
 export const REQUEST_TIMEOUT_MS = 60000;
 const NETWORK_FAILURE_TEXT = '网络请求失败，请稍后重试';
 const ERROR_JUMP_DELAY_MS = 100;
-const JUMP_CODES = [-99, -100];
 
 const WXCX_HEADERS = Object.freeze({
   'Content-Type': 'application/json',
@@ -31,8 +31,8 @@ function postProcess(data) {
   const envelope = isContainer(data) ? data : {};
   if (envelope.sid !== undefined && envelope.sid !== null && envelope.sid !== '') setDeviceSid(envelope.sid);
   console.log('handleErrorJump', data);
-  const jumpUrl = typeof envelope.error_url === 'string' ? envelope.error_url.trim() : '';
-  if (!JUMP_CODES.includes(Number(envelope.error_code)) || !jumpUrl) return;
+  const jumpUrl = errorJumpLink(envelope);
+  if (!jumpUrl) return;
   setTimeout(() => {
     Promise.resolve(hideLoading()).catch(() => {});
     navigateByUrl(jumpUrl, { replace: true, requireLogin: false });

@@ -1,7 +1,6 @@
-// Typed local storage on top of the runtime's persistent store, and the table of every key.
-// Text is kept as text; any other value as a {type, data} entry so that it reads back typed.
-// The runtime writes that entry as its JSON text; a stored entry may come back either as that
-// text or already parsed, depending on how the runtime reads raw values.
+// Typed local storage on top of the runtime's plain-text store, and the table of every key.
+// Text is kept unchanged; any other value as the JSON text of a {type, data} entry, so that it
+// reads back typed. Anything not in that exact form reads back as the text it is.
 import { getStorageSync, setStorageSync, removeStorageSync } from '@/runtime';
 import config from './config';
 
@@ -28,7 +27,7 @@ export const STORAGE_KEYS = Object.freeze({
 const TYPED_KINDS = new Set(['number', 'boolean', 'object']);
 
 function encodeStoredValue(value) {
-  return typeof value === 'string' ? value : { type: typeof value, data: value };
+  return typeof value === 'string' ? value : JSON.stringify({ type: typeof value, data: value });
 }
 
 function isTypedEntry(entry) {
@@ -37,9 +36,7 @@ function isTypedEntry(entry) {
     && typeof entry.data === entry.type;
 }
 
-export function decodeStoredValue(stored) {
-  if (isTypedEntry(stored)) return stored.data;
-  if (typeof stored !== 'string') return stored;
+function decodeStoredValue(stored) {
   let entry;
   try {
     entry = JSON.parse(stored);
@@ -51,8 +48,7 @@ export function decodeStoredValue(stored) {
 
 export function getStorage(key) {
   try {
-    const stored = getStorageSync(key);
-    return stored === undefined || stored === null ? '' : decodeStoredValue(stored);
+    return decodeStoredValue(getStorageSync(key));
   } catch (error) {
     console.warn('storage read failed', key, error);
     return '';

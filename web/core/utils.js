@@ -1,5 +1,5 @@
 // The utility object that screens share: toasts and dialogs, links, addresses, pictures.
-import { showToast as runtimeToast, showModal as runtimeModal } from '@/runtime';
+import { showModal as runtimeModal } from '@/runtime';
 import { decryptByDES } from './des';
 import { openExternalUrl } from './external_link';
 import {
@@ -8,14 +8,10 @@ import {
 import { addClassToImgTags } from './rich_html';
 import { normalizePageRouteOptions } from './route_options';
 import { updateShareId } from './share_attribution';
+import { showToast } from './toast';
 import { parseUrl, buildUrl, setImageUrl } from './url';
 
 const ignoreFailure = (promise) => Promise.resolve(promise).catch(() => {});
-
-// The utility toast is short and blocks touches while it shows; screens call the runtime's for the plain one.
-export function showToast(title, icon = 'none', duration = 500) {
-  return ignoreFailure(runtimeToast({ title, icon, duration, mask: true }));
-}
 
 function modalOptions(title, content, showCancel, confirmText, cancelText, cancelColor, confirmColor) {
   return { title, content, showCancel, confirmText, cancelText, cancelColor, confirmColor };
@@ -44,6 +40,8 @@ export function formatTime(date) {
 export function indexOf(list, value) {
   return Array.isArray(list) && list.includes(value);
 }
+
+export { showToast };
 
 const util = {
   ROUTES,

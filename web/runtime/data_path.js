@@ -9,6 +9,9 @@ export function parsePath(key) {
   return steps;
 }
 
+// A step in brackets or a dotted step of digits only ("a.0.b") counts as a list index.
+const isIndex = (step) => typeof step === 'number' || /^\d+$/.test(step);
+
 // Assigns `value` at `key` inside `target`, creating missing steps on the way: a list
 // when the next step is an index, otherwise an object. Returns whether the first step
 // was a new field of `target`.
@@ -19,7 +22,7 @@ export function assignPath(target, key, value) {
   let node = target;
   for (let i = 0; i < steps.length - 1; i += 1) {
     const next = node[steps[i]];
-    if (next === null || typeof next !== 'object') node[steps[i]] = typeof steps[i + 1] === 'number' ? [] : {};
+    if (next === null || typeof next !== 'object') node[steps[i]] = isIndex(steps[i + 1]) ? [] : {};
     node = node[steps[i]];
   }
   node[steps[steps.length - 1]] = value;

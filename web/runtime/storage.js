@@ -1,5 +1,6 @@
-// Persistent storage in localStorage. Values are kept as JSON text so that they
-// come back with their JS type; a key that is missing reads as "".
+// Persistent storage in localStorage, as plain text: a text value is kept exactly as given and
+// read back exactly as stored. Typing values is the caller's business (the core's typed
+// entries); a value that is not text is kept as its JSON text. A missing key reads as "".
 
 function backing() {
   return globalThis.localStorage;
@@ -7,13 +8,7 @@ function backing() {
 
 export function getStorageSync(key) {
   const raw = backing().getItem(String(key));
-  if (raw === null) return '';
-  try {
-    return JSON.parse(raw);
-  } catch {
-    // Text written by something other than this module is handed back as it is.
-    return raw;
-  }
+  return raw === null ? '' : raw;
 }
 
 export function setStorageSync(key, value) {
@@ -22,7 +17,7 @@ export function setStorageSync(key, value) {
     return;
   }
   try {
-    backing().setItem(String(key), JSON.stringify(value));
+    backing().setItem(String(key), typeof value === 'string' ? value : JSON.stringify(value));
   } catch (err) {
     throw new Error(`setStorageSync:fail ${err?.message || err}`);
   }

@@ -112,7 +112,7 @@ test('a switch answer naming the category screen sends the user to login with th
   });
 });
 
-test('search: the empty-text toast, the empty state with the typed text, results, and back to the tree', async () => {
+test('search: the empty-text toast, the empty state with the typed text, deleting it all, results, and back to the tree', async () => {
   await signedIn(ROUTE, async (stack) => {
     const { page } = stack;
     await view(page).locator('.section-head', { hasText: '建筑工程' }).waitFor();
@@ -126,6 +126,11 @@ test('search: the empty-text toast, the empty state with the typed text, results
     await view(page).locator('.empty-line').waitFor();
     assert.equal(await view(page).locator('.empty-line').textContent(), '抱歉，未收录"天文学"相关科目');
     assert.equal(await view(page).locator('.empty-hint').textContent(), '请重新输入您的考试科目');
+
+    // Deleting the whole text is the same as the clear icon: back to the tree.
+    await input.fill('');
+    await view(page).locator('.section-head', { hasText: '医药卫生' }).waitFor();
+    assert.equal(await view(page).locator('.empty-line').count(), 0);
 
     await input.fill('药师');
     await input.press('Enter');

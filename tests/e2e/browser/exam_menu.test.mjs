@@ -89,7 +89,7 @@ test('daily subjects: recount, "全部" selects and clears, save sends ids with 
     const { page } = stack;
     const rows = view(page).locator('.course-row');
     await rows.first().waitFor();
-    assert.equal(await page.evaluate(() => localStorage.getItem('fr0')), JSON.stringify('chan_e2e'), 'the query reaches the share attribution');
+    assert.equal(await page.evaluate(() => localStorage.getItem('fr0')), 'chan_e2e', 'the query reaches the share attribution');
     const ticked = () => rows.evaluateAll((els) => els.map((el) => (el.getAttribute('aria-checked') === 'true' ? 1 : 0)));
     const total = () => view(page).locator('.bar-total').textContent();
     const allTicked = () => view(page).locator('.bar-all').getAttribute('aria-checked');

@@ -1,8 +1,8 @@
-// The home screen's version notice in the built client: normal and forced update
-// popups, and an expired session sent back to login.
+// The home screen in the built client: normal and forced update popups, an expired session
+// sent back to login, answers that lead away, and a link to a screen the client lacks.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { CONSENTED, control, readStored, waitUntil, withStack } from '../stack.mjs';
+import { CONSENTED, control, readStored, recordToasts, toasts, waitUntil, withStack } from '../stack.mjs';
 
 // Signs in by confirming the QR code once the backend offers the given update mode.
 async function withHomeOffering(mode, body) {
@@ -70,5 +70,34 @@ test('a home answer that needs an exam choice leads to the category screen', asy
     await page.locator('.tvr-tabbar').getByText('我的').click();
     await page.locator('.tvr-tabbar').getByText('首页').click();
     await page.waitForURL(/#\/pages\/category\/index/, { timeout: 10000 });
+  });
+});
+
+// The request layer follows a -99/-100 link by itself; the screen must not navigate a second time.
+test('a home answer of -100 with a link leads to login once', async () => {
+  await withHomeOffering('none', async (stack) => {
+    const { page, consoleLines } = stack;
+    await page.locator('.subject-name').filter({ hasText: '执业药师（西药）' }).waitFor({ timeout: 10000 });
+    await control(stack, 'switches', { path: 'home_uni/index', error_code: -100, error_reason: '登录已过期', error_url: 'app://users/login', times: 1 });
+    const mark = consoleLines.length;
+    const navigations = () => consoleLines.slice(mark).filter((line) => line.startsWith('log: 跳转'));
+    await page.locator('.tvr-tabbar').getByText('我的').click();
+    await page.locator('.tvr-tabbar').getByText('首页').click();
+    await page.waitForURL(/#\/pages\/login\/index/, { timeout: 10000 });
+    await until('the navigation to be logged', () => navigations().length > 0);
+    assert.deepEqual(navigations(), ['log: 跳转成功：/pages/login/index']);
+  });
+});
+
+test('a bank whose screen the client lacks says "暂未开放" and logs the refusal', async () => {
+  await withHomeOffering('none', async (stack) => {
+    const { page, consoleLines } = stack;
+    await recordToasts(page);
+    const bank = page.locator('.menu-card-plain').filter({ hasText: '考前密卷' });
+    await bank.waitFor({ timeout: 10000 });
+    await bank.click();
+    await until('the toast', async () => (await toasts(page)).includes('暂未开放'));
+    assert.ok(consoleLines.some((line) => line.startsWith('log: 跳转失败')), 'the refusal is logged');
+    assert.match(page.url(), /#\/pages\/home\/index/);
   });
 });

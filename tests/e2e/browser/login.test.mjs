@@ -1,7 +1,7 @@
 // QR login in the built client, through the real proxy to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { CONSENTED, calls, control, readStored, withStack } from '../stack.mjs';
+import { CONSENTED, calls, control, readStored, waitUntil, withStack } from '../stack.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -89,6 +89,27 @@ test('an expired key stops the poll until a new code is fetched', async () => {
     assert.equal(calls(stack, 'home_uni/scan_login_qrcode').length, 2);
     await sleep(2500);
     assert.ok(calls(stack, 'home_uni/scan_login_result').length > polls, 'the new key is polled');
+  });
+});
+
+test('a late poll answer about a replaced code leaves the new code and its poll alone', async () => {
+  await withStack({ storage: CONSENTED }, async (stack) => {
+    const { page } = stack;
+    const polls = () => calls(stack, 'home_uni/scan_login_result');
+    await page.locator('img.qr-image').waitFor();
+    const before = polls().length;
+    // The next poll of the current code is held back and then answers that the code expired.
+    await control(stack, 'switches', { path: 'home_uni/scan_login_result', delay_ms: 3000, times: 1 });
+    await control(stack, 'qr/expire?key=latest');
+    await waitUntil('the held-back poll', () => polls().length > before);
+    const late = polls()[before];
+    await page.getByText('重新获取二维码').click();
+    await waitUntil('the new code', () => calls(stack, 'home_uni/scan_login_qrcode').length === 2);
+    await waitUntil('the late answer', () => late.status !== undefined, 15000);
+    const seen = polls().length;
+    await waitUntil('a poll of the new code after the late answer', () => polls().slice(seen)
+      .some((entry) => entry.payload.scan_key !== late.payload.scan_key), 15000);
+    assert.equal(await page.locator('.qr-status').textContent(), '请使用手机端扫码登录');
   });
 });
 

@@ -2,7 +2,7 @@
 // the QR login (auto-confirmed) against the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { control, readStored, withSignedIn } from '../stack.mjs';
+import { control, readStored, view, withSignedIn } from '../stack.mjs';
 
 const typed = (data) => JSON.stringify({ type: typeof data, data });
 
@@ -82,25 +82,48 @@ test('saving the profile with an empty nickname sends "" and keeps the shown nam
   });
 });
 
-test('settings: "检查更新" explains the desktop has no installer, and logout leaves a guest session', async () => {
+test('settings: "检查更新" explains the desktop has no installer', async () => {
   await withSignedInStack(async (stack) => {
     const { page } = stack;
     await openMine(page);
     await page.getByText('设置', { exact: true }).click();
     await page.getByText('检查更新 (v1.0.0_1)').click();
     await page.getByText('当前平台无需检查原生更新').waitFor();
-
-    const signedIn = await readStored(page, 'device_sid_0');
-    await page.getByText('退出登录', { exact: true }).last().click();
-    await page.getByText('确认退出当前账号吗？').waitFor();
-    await page.getByRole('button', { name: '退出', exact: true }).click();
-    await page.getByText('已退出登录').waitFor();
-    await page.getByText('该功能需要登录后才能使用').waitFor();
-
-    assert.equal(stack.backend.log.list({ path: 'users/logout' }).length, 1);
-    const sid = await readStored(page, 'device_sid_0');
-    assert.notEqual(sid, signedIn);
-    assert.doesNotMatch(sid.replace(/^\d+/, ''), /^s/, 'the stored session is a guest one');
-    assert.equal(await storedUser(page), null);
   });
 });
+
+// The backend may hand out a new guest session at logout, or none: either way nobody stays
+// signed in, and the personal centre (a tab that stayed alive) drops the previous user's card.
+for (const [answer, logoutSwitch, storedAfter] of [
+  ['a new guest sid', null, 'guest'],
+  ['no sid', { omit: ['sid'] }, 'none'],
+]) {
+  test(`logout answered with ${answer} signs out, and the personal centre shows the logged-out card`, async () => {
+    await withSignedInStack(async (stack) => {
+      const { page } = stack;
+      if (logoutSwitch) await bend(stack, { path: 'users/logout', ...logoutSwitch });
+      await openMine(page);
+      await page.getByText('张晓明').waitFor();
+      await page.getByText('设置', { exact: true }).click();
+      await page.getByText('退出登录', { exact: true }).last().click();
+      await page.getByText('确认退出当前账号吗？').waitFor();
+      await page.getByRole('button', { name: '退出', exact: true }).click();
+      await page.getByText('已退出登录').waitFor();
+      await page.getByText('该功能需要登录后才能使用').waitFor();
+
+      assert.equal(stack.backend.log.list({ path: 'users/logout' }).length, 1);
+      const sid = await readStored(page, 'device_sid_0');
+      if (storedAfter === 'none') assert.equal(sid, null, 'the signed-in session id is removed');
+      else assert.match(sid, /^\d*d/, 'the stored session is the guest one of the answer');
+      assert.equal(await storedUser(page), null);
+
+      await page.getByRole('button', { name: '取消', exact: true }).click();
+      await view(page).locator('.tvr-navbar-back').click();
+      await page.waitForURL(/#\/pages\/mine\/index/);
+      await page.getByText('登录后可查看资料与学习记录').waitFor();
+      await page.getByText('去登录').waitFor();
+      assert.equal(await page.locator('.user-nickname').textContent(), '暂无名称');
+      assert.equal(await page.getByText('复制', { exact: true }).count(), 0);
+    });
+  });
+}

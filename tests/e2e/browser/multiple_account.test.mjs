@@ -19,7 +19,7 @@ async function multiLogin(route, body) {
   });
 }
 
-const storedSid = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('device_sid_0')));
+const storedSid = (page) => page.evaluate(() => localStorage.getItem('device_sid_0'));
 
 test('after a multi-account login: the inner list without blank uids, and a choice lands on home with its session', async () => {
   await multiLogin(null, async (stack) => {

@@ -3,12 +3,12 @@
 // the page the backend names.
 import { showLoading, hideLoading } from '@/runtime';
 import { getApiRequest } from '@/core/request';
-import { setDeviceSid } from '@/core/device';
+import { isSuccess, errorJumpLink } from '@/core/envelope';
 import { STORAGE_KEYS, setStorage } from '@/core/storage';
 import { navigateByUrl, goLogin } from '@/core/navigation';
 import { showToast } from '@/core/utils';
 import {
-  currentExamFrom, isSuccess, needsSecondEndpoint, switchDestination, switchParams,
+  currentExamFrom, needsSecondEndpoint, switchDestination, switchParams,
 } from './switch_rules';
 
 const FIRST_ENDPOINT = 'home/change_examination_code1_v4';
@@ -20,8 +20,8 @@ async function askSwitch(endpoint, params) {
   return res;
 }
 
+// The answer's sid is already the session: the request layer keeps it.
 function finishSwitch(answer, examinationId, name) {
-  if (answer.sid) setDeviceSid(answer.sid);
   const exam = currentExamFrom(answer, examinationId, name);
   if (exam.id !== null) setStorage(STORAGE_KEYS.currentExaminationId, exam.id);
   if (exam.name !== null) setStorage(STORAGE_KEYS.currentExaminationName, exam.name);
@@ -49,7 +49,8 @@ export function createExamSwitcher({ onBusyChange = () => {} } = {}) {
         finishSwitch(answer, examinationId, name);
       } else {
         showToast(answer.error_reason || '切换考试失败');
-        if (answer.error_url) navigateByUrl(answer.error_url, { replace: true, requireLogin: false });
+        // A -99/-100 link is followed by the request layer already.
+        if (answer.error_url && !errorJumpLink(answer)) navigateByUrl(answer.error_url, { replace: true, requireLogin: false });
       }
     } finally {
       busy = false;

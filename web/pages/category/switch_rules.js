@@ -18,10 +18,6 @@ export function needsSecondEndpoint(res) {
   return Number(res.statusCode) === 404 || message.includes('404');
 }
 
-export function isSuccess(answer) {
-  return isObject(answer) && !isBlank(answer.error_code) && Number(answer.error_code) === 0;
-}
-
 // Exam to keep on the device after a successful switch: the answer's values, else the clicked ones.
 export function currentExamFrom(answer, examinationId, name) {
   const id = Number(isBlank(answer.current_examination_id) ? examinationId : answer.current_examination_id);

@@ -1,8 +1,9 @@
 // What the four list screens share: the title from the query, and one load that hands
-// the whole query to the backend and keeps the answer only when it passes the screen's test.
+// the whole query to the backend and keeps the answer only when it succeeded.
 import { markRaw } from 'vue';
 import { setNavigationBarTitle } from '@/runtime';
 import { postApiRequest } from '@/core/request';
+import { isSuccess } from '@/core/envelope';
 import { decodeParam } from '@/core/url';
 
 export function titleFrom(query, name) {
@@ -14,16 +15,9 @@ export function showTitle(query, name) {
   setNavigationBarTitle({ title: titleFrom(query, name) }).catch(() => {});
 }
 
-const isEnvelope = (answer) => answer !== null && typeof answer === 'object';
-
-// The course lists accept 0 as number or text; the chapter lists only the number.
-export const zeroCode = (answer) => isEnvelope(answer) && answer.error_code !== '' && answer.error_code !== null
-  && Number(answer.error_code) === 0;
-export const numberZeroCode = (answer) => isEnvelope(answer) && answer.error_code === 0;
-
-export async function fetchList(endpoint, query, accepts) {
+export async function fetchList(endpoint, query) {
   const res = await postApiRequest(endpoint, { ...query });
-  return accepts(res.data) ? res.data : null;
+  return isSuccess(res.data) ? res.data : null;
 }
 
 export const listOf = (value) => (Array.isArray(value) ? value : []);

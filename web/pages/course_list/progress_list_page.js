@@ -6,7 +6,7 @@ import ProgressList from './progress-list.vue';
 import { fetchList, listOf, showInSlices, stopSlices, showTitle } from './list_screen';
 
 // `mayOpen(row)` may refuse a row (and explain why itself); by default every row with a link opens.
-export function progressListPage({ titleParam, endpoint, listField, accepts, mayOpen = () => true }) {
+export function progressListPage({ titleParam, endpoint, listField, mayOpen = () => true }) {
   return definePage({
     components: { ProgressList },
     data: { rows: [] },
@@ -21,7 +21,7 @@ export function progressListPage({ titleParam, endpoint, listField, accepts, may
     },
 
     async onShow() {
-      const answer = await fetchList(endpoint, this.query, accepts);
+      const answer = await fetchList(endpoint, this.query);
       if (answer) showInSlices(this, 'rows', listOf(answer[listField]));
     },
 

@@ -1,4 +1,5 @@
 // Question-bank records of "home/exam_menu_v6" and what the screen does with an answer.
+import { isSuccess, errorJumpLink } from '@/core/envelope';
 import { CATEGORY_ROUTE } from '../category/switch_rules';
 
 const present = (value) => value !== undefined && value !== null && value !== '';
@@ -38,17 +39,19 @@ export function recordLink(record) {
 
 const REDIRECT_CODES = new Set([-99, -100, -200]);
 
-// One of: show records (with the return overlay when none), redirect, or refusal.
+// One of: show records (with the return overlay when none), redirect (or nothing, when the
+// request layer follows the -99/-100 link itself), or refusal.
 export function examMenuOutcome(answer) {
   const data = answer && typeof answer === 'object' ? answer : {};
-  const code = present(data.error_code) ? Number(data.error_code) : NaN;
-  if (code === 0) {
+  const code = Number(data.error_code);
+  if (isSuccess(answer)) {
     const records = (Array.isArray(data.exam_menus) ? data.exam_menus : [])
       .filter((item) => item && typeof item === 'object').map(normalizeExamMenu);
     return { kind: 'records', records, overlay: records.length === 0 };
   }
   const errorUrl = typeof data.error_url === 'string' ? data.error_url : '';
   if (REDIRECT_CODES.has(code) || errorUrl.includes(CATEGORY_ROUTE)) {
+    if (errorJumpLink(data)) return { kind: 'followed' };
     return errorUrl ? { kind: 'redirect', link: errorUrl } : { kind: 'relaunch', route: CATEGORY_ROUTE };
   }
   return { kind: 'refused', records: [], overlay: true, message: data.error_reason || '题库加载失败' };

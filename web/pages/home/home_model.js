@@ -1,5 +1,6 @@
 // Turning the home answers into what the screen shows: the current exam, the banners,
 // the two quick entries and the exam menus (question banks with their chapter points).
+import { isSuccess, errorJumpLink } from '@/core/envelope';
 
 export const NO_EXAM_NAME = '请选择考试';
 export const CATEGORY_ROUTE = '/pages/category/index';
@@ -9,11 +10,6 @@ const isPresent = (value) => value !== undefined && value !== null && value !== 
 function firstPresent(source, names) {
   const name = names.find((candidate) => isPresent(source?.[candidate]));
   return name === undefined ? undefined : source[name];
-}
-
-export function isSuccess(answer) {
-  const code = answer?.error_code;
-  return !isPresent(code) || Number(code) === 0;
 }
 
 export function readExamId(answer, storedId) {
@@ -97,9 +93,12 @@ export function examMenuLink(menu) {
 }
 
 // What a home answer leads to: show it, leave for the exam choice (its own link, else the
-// category screen), or stay with what is shown and say why.
+// category screen; a -99/-100 link the request layer follows by itself), or stay with what
+// is shown and say why.
 export function homeLoadOutcome(answer, examId) {
   if (isSuccess(answer)) return { action: 'show' };
-  if (needsExamChoice(answer)) return { action: 'leave', url: String(answer?.error_url ?? '') };
+  if (needsExamChoice(answer)) {
+    return errorJumpLink(answer) ? { action: 'followed' } : { action: 'leave', url: String(answer?.error_url ?? '') };
+  }
   return { action: 'stay', askForExam: !(examId > 0), reason: String(answer?.error_reason ?? '') };
 }

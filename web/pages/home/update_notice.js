@@ -19,7 +19,8 @@ export function checkUpdateParams(config, versionName, versionCode) {
 // { expired: true, sid } | { update: null } | { update: { title, version, lines, url, force } }
 export function readUpdateNotice(answer, client) {
   const nested = isObject(answer?.data) ? answer.data : {};
-  if (Number(answer?.is_expired ?? nested.is_expired) === 1) {
+  // Either place may say so; a 0 at the top level does not hide a 1 inside data.
+  if ([answer?.is_expired, nested.is_expired].some((flag) => Number(flag) === 1)) {
     return { expired: true, sid: String(pick(answer, ['sid']) ?? pick(nested, ['sid']) ?? '') };
   }
   const code = answer?.error_code;

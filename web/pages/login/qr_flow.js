@@ -3,7 +3,8 @@
 // the QR fields of the screen and reports every change through `publish`; the services
 // (requests, activation, toasts, the after-login jump) are injected so the flow can run
 // without a page.
-import { isSuccess, readQrCodeAnswer, readSessionId, classifyStatusWord } from './scan_answer';
+import { isSuccess } from '@/core/envelope';
+import { readQrCodeAnswer, readSessionId, classifyStatusWord } from './scan_answer';
 
 export const POLL_INTERVAL_MS = 2000;
 
@@ -39,6 +40,9 @@ export function createQrLoginFlow(services, publish) {
   const state = initialQrState();
   let timer = null;
   let succeeded = false;
+  // Counts the codes fetched; a scan result is applied only while its code is still the
+  // one on show, so a late answer about a replaced code cannot stop or overwrite the new one.
+  let codeGeneration = 0;
   // Polling runs only while the screen is visible; a code that arrives while it is hidden
   // (or after it is gone) waits for the next showing.
   let visible = true;
@@ -62,7 +66,8 @@ export function createQrLoginFlow(services, publish) {
     if (state.qrLoading) return;
     stopPolling();
     succeeded = false;
-    set({ qrLoading: true, qrCodeUrl: '', qrLoginToken: '', qrLoginStatusText: QR_TEXT.loading });
+    codeGeneration += 1;
+    set({ qrLoading: true, qrChecking: false, qrCodeUrl: '', qrLoginToken: '', qrLoginStatusText: QR_TEXT.loading });
     try {
       if (!(await services.activate())) {
         services.toast(services.activationError());
@@ -97,9 +102,12 @@ export function createQrLoginFlow(services, publish) {
 
   async function checkResult(manual) {
     if (!state.qrLoginToken || state.qrChecking) return;
+    const generation = codeGeneration;
+    const isCurrent = () => generation === codeGeneration;
     set({ qrChecking: true });
     try {
       const answer = (await services.requestScanResult(state.qrLoginToken))?.data;
+      if (!isCurrent()) return;
       if (!isSuccess(answer)) {
         set({ qrLoginStatusText: answer?.error_reason || QR_TEXT.awaitingConfirm });
         if (manual && answer?.error_reason) services.toast(answer.error_reason);
@@ -125,10 +133,11 @@ export function createQrLoginFlow(services, publish) {
         set({ qrLoginStatusText: manual ? QR_TEXT.notYet : QR_TEXT.prompt });
       }
     } catch (error) {
+      if (!isCurrent()) return;
       if (manual) services.toast(QR_TEXT.resultFailed);
       else console.warn('check desktop qrcode result failed', error);
     } finally {
-      set({ qrChecking: false });
+      if (isCurrent()) set({ qrChecking: false });
     }
   }
 

@@ -43,12 +43,6 @@ function pickText(source, paths) {
   return value === undefined ? '' : String(value).trim();
 }
 
-// A missing error_code counts as success; "0" and 0 are the same.
-export function isSuccess(answer) {
-  const code = answer?.error_code;
-  return code === undefined || code === null || Number(code) === 0;
-}
-
 export function readQrCodeAnswer(answer) {
   return { imageUrl: pickText(answer, QR_IMAGE_PATHS), scanKey: pickText(answer, SCAN_KEY_PATHS) };
 }

@@ -2,7 +2,7 @@
 // backend calls and the cached user record.
 import { getApiRequest, postApiRequest } from '@/core/request';
 import { STORAGE_KEYS, getStorage, setStorage, removeStorage } from '@/core/storage';
-import { setDeviceSid, clearXcxCode } from '@/core/device';
+import { setDeviceSid, clearDeviceSid, clearXcxCode } from '@/core/device';
 import { readUserDetailAnswer } from './profile_view';
 
 export function readCachedUser() {
@@ -35,8 +35,10 @@ export async function logoutRequest() {
   return (await postApiRequest('users/logout'))?.data || {};
 }
 
-// An empty sid leaves the stored one as it is.
+// The old session always goes, so a shared computer is never left signed in; a new sid
+// from the logout answer becomes the session, and without one the next start activates anew.
 export function localLogout(sid) {
+  clearDeviceSid();
   setDeviceSid(sid);
   clearXcxCode();
   removeCachedUser();

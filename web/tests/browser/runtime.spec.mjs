@@ -293,17 +293,17 @@ export default function register(suite) {
       assert.deepEqual(JSON.parse(upload.data), { sid: 's-1', fileName: 'note.png', fileText: '笔记图片' });
     }));
 
-  suite.test('storage keeps value types across a reload', ({ browser }) =>
+  suite.test('storage keeps text exactly as written across a reload', ({ browser }) =>
     withPage(browser, '#/pages/home/index', async (page) => {
       await page.evaluate(() => {
-        window.tvr.setStorageSync('n', 5);
-        window.tvr.setStorageSync('s', '5');
+        window.tvr.setStorageSync('n', '5');
+        window.tvr.setStorageSync('q', '"x"');
         window.tvr.setStorageSync('o', { list: [1, true] });
       });
       await page.reload();
       await page.waitForSelector('.home');
-      const read = await page.evaluate(() => ['n', 's', 'o', 'none'].map((k) => window.tvr.getStorageSync(k)));
-      assert.deepEqual(read, [5, '5', { list: [1, true] }, '']);
+      const read = await page.evaluate(() => ['n', 'q', 'o', 'none'].map((k) => window.tvr.getStorageSync(k)));
+      assert.deepEqual(read, ['5', '"x"', '{"list":[1,true]}', '']);
     }));
 
   suite.test('window resizes are reported once, after they stop', ({ browser }) =>

@@ -49,7 +49,7 @@ export default function register(suite) {
       assert.equal(payload.sid, undefined, 'a new device sends no session id');
       const keyCalls = await page.evaluate(() => window.__bridgeCalls.filter((call) => call.cmd === 'get_encrypted_key').length);
       assert.equal(keyCalls, 1, 'the key is asked for once');
-      assert.equal(await page.evaluate(() => localStorage.getItem('device_sid_0')), '"d4242"', 'the deciphered session id is stored');
+      assert.equal(await page.evaluate(() => localStorage.getItem('device_sid_0')), 'd4242', 'the deciphered session id is stored as plain text');
     } finally {
       await close();
     }
@@ -59,7 +59,7 @@ export default function register(suite) {
     const seen = [];
     const { page, close } = await openPage(browser, `${await distUrl()}/index.html`, {
       bridge: { get_encrypted_key: KEY },
-      storage: { device_sid_0: '"12s9f"', protocol_accepted_0: '1' },
+      storage: { device_sid_0: '12s9f', protocol_accepted_0: '1' },
       prepare: (context) => answerProxy(context, seen),
     });
     try {

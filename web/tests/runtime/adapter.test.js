@@ -12,7 +12,9 @@ describe('setData path keys', () => {
     ['x.y.z', { x: 1 }, { x: { y: { z: 'v' } } }],
     ['m[0][1]', {}, { m: [[undefined, 'v']] }],
     ['plain', { plain: 1, other: 2 }, { plain: 'v', other: 2 }],
-    ['k.0', {}, { k: { 0: 'v' } }],
+    ['k.0', {}, { k: ['v'] }],
+    ['a.0.b', {}, { a: [{ b: 'v' }] }],
+    ['a.0x.b', {}, { a: { '0x': { b: 'v' } } }],
   ])('%s', (key, start, expected) => {
     assignPath(start, key, 'v');
     expect(start).toEqual(expected);

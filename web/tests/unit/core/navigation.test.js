@@ -31,6 +31,10 @@ describe('mapAppSchemeToRoute', () => {
     ['app://courses/detail?course_id=5', 'app://courses/detail?course_id=5'],
     ['/pages/notes/index', '/pages/notes/index'],
     ['https://x.test/a', 'https://x.test/a'],
+    // names every object inherits are no links of the table
+    ['toString', 'toString'],
+    ['constructor?x=1', 'constructor?x=1'],
+    ['__proto__', '__proto__'],
   ])('%j maps to %j', (link, route) => {
     expect(nav.mapAppSchemeToRoute(link)).toBe(route);
   });
@@ -56,6 +60,9 @@ describe('navigateByUrl with a session', () => {
     ['app://questions/list?method=desktop_examination_questions&chapter_question_id_list=1,2', 'navigateTo', '/pages/training_question/index?method=desktop_examination_questions&chapter_question_id_list=1,2'],
     ['app://questions/list?method=desktop_examination_questions&chapter_question_id_list=', 'navigateTo', '/pages/questions_explain/index?method=desktop_examination_questions&chapter_question_id_list='],
     ['app://questions/list?method=other', 'navigateTo', '/pages/training_question/index?method=other'],
+    // any link that begins with the question-list link is rewritten
+    ['app://questions/list_v2?exam_mode=5', 'navigateTo', '/pages/questions_explain/index?exam_mode=5'],
+    ['app://questions/list/?method=other', 'navigateTo', '/pages/training_question/index?method=other'],
     ['/pages/training_question/index?exam_mode=3', 'navigateTo', '/pages/training_question/index?exam_mode=3'],
     // web pages of the backend site open in the web-page screen with the session
     ['/touch/complaint_suggestions?code=x', 'navigateTo', webview(`${BASE}/touch/complaint_suggestions?code=x&sid=d42`)],
@@ -66,6 +73,7 @@ describe('navigateByUrl with a session', () => {
     ['https://elsewhere.test/touch/x', 'navigateTo', 'https://elsewhere.test/touch/x'],
     // unknown app links reach the router unchanged and fail there
     ['app://courses/detail?course_id=5', 'navigateTo', 'app://courses/detail?course_id=5'],
+    ['constructor', 'navigateTo', 'constructor'],
   ])('%s → %s %s', async (link, operation, url) => {
     nav.navigateByUrl(link);
     expect(runtime[operation]).toHaveBeenCalledWith({ url });
@@ -90,15 +98,19 @@ describe('navigateByUrl with a session', () => {
     expect(console.log).toHaveBeenCalledWith('跳转成功：/pages/notes/index');
   });
 
+  // Only a screen that does not exist is worth telling the user about; other refusals are logged.
   it.each([
-    ['navigateTo', '/pages/notes/index', '跳转失败'],
-    ['switchTab', 'app://home', '切换Tab失败'],
-  ])('a refused %s only logs its failure', async (operation, link, line) => {
-    const refusal = { errMsg: `${operation}:fail page is not found` };
+    ['navigateTo', 'app://courses/detail?course_id=5', 'page "app://courses/detail" is not found', '跳转失败', true],
+    ['navigateTo', '/pages/notes/index', 'page "/pages/notes/index" is already being opened', '跳转失败', false],
+    ['switchTab', 'app://home', 'page "/pages/home/index" is not found', '切换Tab失败', false],
+  ])('a refused %s of %s (%s) logs its failure', async (operation, link, cause, line, toasts) => {
+    const refusal = { errMsg: `${operation}:fail ${cause}` };
     runtime[operation].mockRejectedValueOnce(refusal);
     nav.navigateByUrl(link);
     await flush();
     expect(console.log).toHaveBeenCalledWith(line, refusal);
+    if (toasts) expect(runtime.showToast).toHaveBeenCalledWith({ title: '暂未开放', icon: 'none', duration: 500, mask: true });
+    else expect(runtime.showToast).not.toHaveBeenCalled();
   });
 });
 

@@ -6,7 +6,7 @@ vi.mock('@/runtime', () => import('./fake_runtime.js'));
 const storage = await import('../../../core/storage.js');
 const device = await import('../../../core/device.js');
 
-const { STORAGE_KEYS, getStorage, setStorage, decodeStoredValue, getPracticeSetting } = storage;
+const { STORAGE_KEYS, getStorage, setStorage, getPracticeSetting } = storage;
 
 beforeEach(() => localStorage.clear());
 
@@ -26,34 +26,37 @@ describe('typed storage', () => {
     expect(typeof getStorage('k')).toBe(typeof value);
   });
 
-  it('keeps a non-text value on disk as its {type, data} entry', () => {
+  it('keeps text on disk unchanged and any other value as its {type, data} entry', () => {
+    setStorage('sid', 'd4242');
     setStorage('n', 7);
+    expect(localStorage.getItem('sid')).toBe('d4242');
     expect(JSON.parse(localStorage.getItem('n'))).toEqual({ type: 'number', data: 7 });
   });
 
+  // What another writer (or an older build) left in local storage: only an exact typed entry
+  // comes back typed, everything else as its text.
   it.each([
-    ['{"type":"number","data":1}', 1],
-    ['{"type":"object","data":{"id":3}}', { id: 3 }],
+    ['123', '123'],
+    ['true', 'true'],
+    ['null', 'null'],
+    ['"x"', '"x"'],
+    ['[1,2]', '[1,2]'],
+    ['{"a":1}', '{"a":1}'],
     ['d9f', 'd9f'],
-    ['{"type":"number","data":"1"}', { type: 'number', data: '1' }],
-  ])('an entry %s written straight into local storage reads as %j', (raw, expected) => {
+    ['12s9f', '12s9f'],
+    ['{"type":"number","data":1}', 1],
+    ['{"type":"number","data":"1"}', '{"type":"number","data":"1"}'],
+    ['{"type":"boolean","data":true}', true],
+    ['{"type":"object","data":{"id":3}}', { id: 3 }],
+    ['{"type":"number","data":1,"x":0}', '{"type":"number","data":1,"x":0}'],
+    ['{"type":"string","data":"x"}', '{"type":"string","data":"x"}'],
+  ])('the raw entry %s reads back as %j', (raw, expected) => {
     localStorage.setItem('seeded', raw);
     expect(getStorage('seeded')).toEqual(expected);
   });
 
   it('reads an absent key as the empty text', () => {
     expect(getStorage('missing')).toBe('');
-  });
-
-  it.each([
-    ['not JSON', 'abc', 'abc'],
-    ['JSON that is not an object', '[1,2]', '[1,2]'],
-    ['a third field', '{"type":"number","data":1,"x":0}', '{"type":"number","data":1,"x":0}'],
-    ['data not of the named type', '{"type":"number","data":"1"}', '{"type":"number","data":"1"}'],
-    ['an unknown type name', '{"type":"string","data":"x"}', '{"type":"string","data":"x"}'],
-    ['a well-formed boolean entry', '{"type":"boolean","data":true}', true],
-  ])('a stored entry that is %s decodes as expected', (_, stored, expected) => {
-    expect(decodeStoredValue(stored)).toEqual(expected);
   });
 
   it('keys carry the build variant number, with and without "_" as the table has them', () => {
@@ -113,6 +116,15 @@ describe('session id and its classes', () => {
 });
 
 describe('device number and dno', () => {
+  it('all-digit session id and device number stored as plain text are kept as they are', () => {
+    const digitsOnly = '12345678901234567890123456789012';
+    localStorage.setItem(STORAGE_KEYS.deviceSid, '123');
+    localStorage.setItem(STORAGE_KEYS.deviceNo, digitsOnly);
+    expect(device.getDeviceSid()).toBe('123');
+    expect(device.getDeviceNo()).toBe(device.deviceNoToDno(digitsOnly));
+    expect(localStorage.getItem(STORAGE_KEYS.deviceNo)).toBe(digitsOnly);
+  });
+
   it.each([
     ['abcdef0123456789abcdef0123456789', '1abfa913e32e021d2183b3b5bb0b8aa126'],
     ['0000000000000000000000000000002f', 'ccfbf8bb4fee81407886737d214594b904'],

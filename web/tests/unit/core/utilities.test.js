@@ -130,6 +130,12 @@ describe('share attribution', () => {
     expect(console.log).toHaveBeenCalledWith('获得到share_history_id', 'sh9');
   });
 
+  it('reads numeric attribution stored as plain text', () => {
+    localStorage.setItem('fr0', '42');
+    localStorage.setItem('share_history_id0', '7');
+    expect([getStoredChannel(), getStoredShareHistoryId()]).toEqual(['42', '7']);
+  });
+
   it('ignores a failing store and a missing query', () => {
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => { throw new Error('quota exceeded'); });
     expect(() => updateShareId({ fr: 'chan' })).not.toThrow();

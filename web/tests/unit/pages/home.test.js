@@ -48,10 +48,15 @@ describe('what a home answer leads to', () => {
   it.each([
     [{ error_code: 0 }, 5, { action: 'show' }],
     [{}, 0, { action: 'show' }],
-    [{ error_code: -100, error_url: 'app://users/login' }, 5, { action: 'leave', url: 'app://users/login' }],
+    // The request layer itself follows a -99/-100 link; the screen must not navigate a second time.
+    [{ error_code: -100, error_url: 'app://users/login' }, 5, { action: 'followed' }],
+    [{ error_code: '-99', error_url: ' /pages/category/index ' }, 5, { action: 'followed' }],
+    [{ error_code: -100, error_url: '  ' }, 5, { action: 'leave', url: '  ' }],
+    [{ error_code: -200, error_url: 'app://users/login' }, 5, { action: 'leave', url: 'app://users/login' }],
     [{ error_code: 1, need_auth: 1 }, 5, { action: 'leave', url: '' }],
     [{ error_code: -500, error_reason: 'request:fail timeout' }, 0, { action: 'stay', askForExam: true, reason: 'request:fail timeout' }],
     [{ error_code: 7 }, 3, { action: 'stay', askForExam: false, reason: '' }],
+    ['undecipherable text', 3, { action: 'stay', askForExam: false, reason: '' }],
   ])('%j with exam %s → %j', (answer, examId, outcome) => expect(homeLoadOutcome(answer, examId)).toEqual(outcome));
 });
 
@@ -101,6 +106,7 @@ describe('home version check', () => {
   it.each([
     ['top-level flag with sid inside data', { is_expired: 1, data: { sid: 'g1' }, has_update: 1 }, { expired: true, sid: 'g1' }],
     ['flag inside data', { error_code: 0, data: { is_expired: '1', version_code: 9 } }, { expired: true, sid: '' }],
+    ['top-level 0 with 1 inside data', { is_expired: 0, sid: 'g2', data: { is_expired: 1 } }, { expired: true, sid: 'g2' }],
   ])('expired session: %s', (_, answer, expected) => expect(readUpdateNotice(answer, client)).toEqual(expected));
 
   it.each([

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createQrLoginFlow, afterLoginTarget, QR_TEXT, POLL_INTERVAL_MS } from '../../../pages/login/qr_flow';
-import { readQrCodeAnswer, readSessionId, classifyStatusWord, isSuccess } from '../../../pages/login/scan_answer';
+import { readQrCodeAnswer, readSessionId, classifyStatusWord } from '../../../pages/login/scan_answer';
 
 function envelope(data) {
   return Promise.resolve({ data });
@@ -58,10 +58,6 @@ describe('reading the QR login answers', () => {
   ])('status of %j is %s', (answer, kind) => {
     expect(classifyStatusWord(answer)).toBe(kind);
   });
-
-  it.each([[{}, true], [{ error_code: '0' }, true], [{ error_code: 0 }, true], [{ error_code: -1 }, false], [{ error_code: '3' }, false]])(
-    'success of %j is %s', (answer, ok) => expect(isSuccess(answer)).toBe(ok),
-  );
 });
 
 describe('after-login target', () => {
@@ -208,6 +204,23 @@ describe('QR login flow', () => {
     await flow.loadQrCode();
     await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS);
     expect(calls.scanKeys).toEqual(['old', 'new', 'new']);
+  });
+
+  it('a late scan result for a replaced code is dropped; the new code polls on', async () => {
+    const keys = ['old', 'new'];
+    const pending = {};
+    const requestScanResult = vi.fn((key) => (key === 'old'
+      ? new Promise((resolve) => { pending.old = resolve; })
+      : envelope({ error_code: 0, status: 'waiting' })));
+    const { flow } = setup({ requestScanResult, requestQrCode: () => envelope({ qr_code_url: 'q', token: keys.shift() }) });
+    await flow.loadQrCode();
+    await flow.loadQrCode();
+    pending.old({ data: { error_code: 0, status: 'expired' } });
+    await vi.advanceTimersByTimeAsync(0);
+    expect(flow.state).toMatchObject({ qrLoginToken: 'new', qrLoginStatusText: QR_TEXT.prompt, qrChecking: false });
+    expect(flow.polling).toBe(true);
+    await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS);
+    expect(requestScanResult.mock.calls.map(([key]) => key)).toEqual(['old', 'new', 'new']);
   });
 
   it('a second load while one is in flight is ignored', async () => {

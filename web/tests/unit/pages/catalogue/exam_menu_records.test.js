@@ -33,7 +33,9 @@ describe('question-bank records', () => {
   it.each([
     ['records', { error_code: '0', exam_menus: [{ name: 'A' }] }, { kind: 'records', overlay: false }],
     ['the overlay for an empty list', { error_code: 0 }, { kind: 'records', records: [], overlay: true }],
-    ['a redirect for -100', { error_code: -100, error_url: 'app://users/login' }, { kind: 'redirect', link: 'app://users/login' }],
+    ['records for an answer without error_code', { exam_menus: [{ name: 'A' }] }, { kind: 'records', overlay: false }],
+    ['nothing for -100 with a link, which the request layer follows', { error_code: -100, error_url: 'app://users/login' }, { kind: 'followed' }],
+    ['a redirect for -200 with a link', { error_code: -200, error_url: 'app://users/login' }, { kind: 'redirect', link: 'app://users/login' }],
     ['a relaunch for -200 without address', { error_code: -200 }, { kind: 'relaunch', route: '/pages/category/index' }],
     ['a redirect for a category address', { error_code: 3, error_url: '/pages/category/index?src=x' }, { kind: 'redirect', link: '/pages/category/index?src=x' }],
     ['a refusal with its reason', { error_code: 3, error_reason: '未购买', error_url: 'app://home' }, { kind: 'refused', overlay: true, message: '未购买' }],

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
-  currentExamFrom, isSuccess, needsSecondEndpoint, switchDestination, switchParams,
+  currentExamFrom, needsSecondEndpoint, switchDestination, switchParams,
 } from '@/pages/category/switch_rules';
 
 describe('exam switch rules', () => {
@@ -18,11 +18,6 @@ describe('exam switch rules', () => {
   ])('asks the second endpoint after %s: %s', (_label, res, expected) => {
     expect(needsSecondEndpoint(res)).toBe(expected);
   });
-
-  it.each([[0, true], ['0', true], [1, false], ['', false], [undefined, false], [-100, false]])(
-    'error_code %j counts as success: %s',
-    (code, expected) => expect(isSuccess({ error_code: code })).toBe(expected),
-  );
 
   it.each([
     ['the answer\'s fields', { current_examination_id: '203', current_examination_name: ' 造价 ', examination_name: 'x' }, { id: 203, name: '造价' }],
