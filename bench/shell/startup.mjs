@@ -44,7 +44,7 @@ async function measure(binary) {
   const data = mkdtempSync(join(tmpdir(), 'tvr-bench-'));
   const started = performance.now();
   const child = spawn(binary, [], {
-    env: { ...process.env, TVR_PROXY_TARGET: `http://127.0.0.1:${upstream.address().port}`, XDG_DATA_HOME: data, XDG_CACHE_HOME: join(data, 'cache') },
+    env: { ...process.env, TVR_PROXY_TARGET: `http://127.0.0.1:${upstream.address().port}`, XDG_DATA_HOME: data, XDG_CACHE_HOME: join(data, 'cache'), XDG_CONFIG_HOME: join(data, 'config') },
     stdio: 'ignore',
   });
   for (let waited = 0; firstRequest === null && waited < 30000; waited += 5) await sleep(5);
