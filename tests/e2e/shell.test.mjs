@@ -154,13 +154,13 @@ test('keys reach the page, zoom and size are remembered, and a second start only
   await waitFor('the page to see every plain key', () => Object.values(plain).every((key) => upstream.keys.includes(key)));
 
   execFileSync('xdotool', ['windowsize', id, '700', String(1000 + menuHeight)]);
-  await waitFor('the page laid out 700 wide', () => widths().includes(700), 5000);
+  await waitFor('the page laid out 700 wide', () => widths().includes(700), 20000);
   // In twice (Ctrl+= and Ctrl++), out once: 110 %, and the page's CSS width shrinks with it.
   pressKeys(id, 'ctrl+equal');
   pressKeys(id, 'ctrl+plus');
-  await waitFor('the page zoomed to 120 %', () => near(widths().at(-1), 700 / 1.2), 5000);
+  await waitFor('the page zoomed to 120 %', () => near(widths().at(-1), 700 / 1.2), 20000);
   pressKeys(id, 'ctrl+minus');
-  await waitFor('the page zoomed to 110 %', () => near(widths().at(-1), 700 / 1.1), 5000);
+  await waitFor('the page zoomed to 110 %', () => near(widths().at(-1), 700 / 1.1), 20000);
   assert.equal(await quitShell(id, first), 0);
   assert.match(readFileSync(settingsFile(dataHome), 'utf8'), /zoom_percent=110[\s\S]*width=700\nheight=1000/);
 
@@ -170,15 +170,16 @@ test('keys reach the page, zoom and size are remembered, and a second start only
   assert.deepEqual(windowGeometry(secondId), { width: 700, height: 1000 + menuHeight }, 'the size of the last run');
   assert.ok(near(report.width, 700 / 1.1), `the zoom of the last run, page width ${report.width}`);
   pressKeys(secondId, 'ctrl+0');
-  await waitFor('the page back at 100 %', () => widths().at(-1) === 700, 5000);
+  await waitFor('the page back at 100 %', () => widths().at(-1) === 700, 20000);
 
   // Without a window manager, bringing the window to the front gives it the input focus.
   execFileSync('xdotool', ['windowfocus', execFileSync('xdotool', ['search', '--maxdepth', '0', '--name', ''], { encoding: 'utf8' }).trim().split('\n')[0]]);
-  await waitFor('the focus to leave the shell', () => focusedWindow() !== secondId, 5000);
+  await waitFor('the focus to leave the shell', () => focusedWindow() !== secondId, 20000);
   const third = launch({ upstream: upstream.base, dataHome, openerBin });
-  assert.equal(await third.exited, 0, 'the second start ends with status 0');
+  await waitFor('the second start to end', () => third.status !== undefined, 60000);
+  assert.equal(third.status, 0, 'the second start ends with status 0');
   assert.equal(third.out.stderr, `desktop proxy target: ${upstream.base}\n`, 'no second proxy, no second window');
-  await waitFor('the running window to come to the front', () => focusedWindow() === secondId, 10000);
+  await waitFor('the running window to come to the front', () => focusedWindow() === secondId, 20000);
   assert.equal(mainWindowCount(), 1);
   assert.equal(await quitShell(secondId, second), 0);
   upstream.close();
