@@ -18,6 +18,7 @@ test('an attempt\'s windows are pages with the time left, numbered by the window
   const first = await call('questions/list', { ...user, ...route, is_paging: 1 });
   assert.equal(first.error_code, 0);
   assert.deepEqual([first.current_page, first.total_page, first.total_entries, first.chapter_questions.length], [1, 3, 30, 10]);
+  assert.equal(first.examination_name, '建筑工程管理与实务 模拟卷');
   assert.ok(first.remaining_time_exam > 240 * 60 - 5 && first.remaining_time_exam <= 240 * 60, String(first.remaining_time_exam));
   assert.equal(first.chapter_questions[0].examination_paper_id, Number(route.examination_paper_id));
 

@@ -23,6 +23,7 @@ export function examWindowFields(ctx, set, from, windowSize) {
   attempt.deadline ??= Date.now() + set.paper.total_duration * 60_000;
   return {
     fields: {
+      examination_name: set.paper.examination_name,
       current_page: Math.floor((from - 1) / windowSize) + 1,
       total_page: Math.ceil(set.size / windowSize),
       remaining_time_exam: Math.max(0, Math.round((attempt.deadline - Date.now()) / 1000)),

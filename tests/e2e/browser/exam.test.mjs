@@ -1,0 +1,89 @@
+// The mock-exam screen in the built client, through the real proxy to the substitute
+// backend: answering without verdicts, the countdown, the hand-in check and the hand-ins.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { calls, control, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+
+const DETAIL = '/pages/simulated_exam_detail/index?examination_config_id=601';
+const RESULT = /#\/pages\/simulated_exam_result\/index\?examination_paper_id=(\d+)/;
+const CHECK = 'simulated_examination_papers/submission_inspection';
+const HAND_IN = 'simulated_examination_papers/hand_examination_paper';
+
+const slide = (page) => view(page).locator('.near-slide[data-current]');
+const clock = (page) => view(page).locator('.exam-clock-time').textContent();
+const position = async (page) => Number(await view(page).locator('.header-count b').textContent());
+const modal = (page) => page.locator('.tvr-modal');
+
+async function atPosition(page, expected) {
+  await waitUntil(`question ${expected}`, async () => (await view(page).locator('.header-count b').count())
+    && (await position(page)) === expected
+    && (await slide(page).locator('.question-title').textContent()).startsWith(`${expected}、`), 15000);
+}
+
+// Starts a new attempt at paper 601 (30 questions, 240 minutes) from its detail page.
+async function startExam(stack) {
+  const { page } = stack;
+  const button = view(page).locator('.detail-button');
+  await waitUntil('the start button', async () => (await button.count()) && (await button.textContent()) === '开始考试', 15000);
+  await button.click();
+  await page.waitForURL(/#\/pages\/questions_simulated\/index\?.*examination_paper_id=\d+/, { timeout: 15000 });
+  await atPosition(page, 1);
+}
+
+const optionClasses = (page) => slide(page).locator('.option-row').evaluateAll(
+  (rows) => rows.map((row) => [row.dataset.letter, row.className.replace('option-row', '').trim()]),
+);
+
+test('answering shows choices only, moves on after every answer, keeps 500 characters; the clock restarts from each page', async () => {
+  await withSignedIn({ route: DETAIL }, async (stack) => {
+    const { page } = stack;
+    await control(stack, 'switches', { path: 'questions/list', merge: { remaining_time_exam: 3725 }, times: 1 });
+    await startExam(stack);
+    assert.equal(calls(stack, 'questions/list')[0].payload.is_paging, '1');
+    await waitUntil('the clock to run from 01:02:05', async () => ['01:02:04', '01:02:03'].includes(await clock(page)), 8000);
+    assert.equal(await view(page).locator('.exam-clock').textContent().then((t) => t.replace(/\s+/g, '')), `距离本场考试结束还有${await clock(page)}`);
+
+    // Question 1 is a single choice whose answer is not A: a wrong answer is blue and moves on.
+    const wrong = await slide(page).locator('.option-row').evaluateAll((rows) => rows.map((r) => r.dataset.letter));
+    await slide(page).locator('.option-row[data-letter="A"]').click();
+    await atPosition(page, 2);
+    await view(page).locator('.exam-button[data-action="prev"]').click();
+    await atPosition(page, 1);
+    assert.deepEqual(await optionClasses(page), wrong.map((letter) => [letter, letter === 'A' ? 'active' : '']));
+    assert.equal(await slide(page).locator('.analysis-block, .error_active').count(), 0);
+    await slide(page).locator('.option-row[data-letter="B"]').click();
+    await waitUntil('the answered toast', async () => (await toasts(page)).includes('本题已答，不可更改答案'));
+
+    // The keyboard answers too: question 2 (true/false) with B, then → to the blank at 6.
+    await page.keyboard.press('ArrowRight');
+    await atPosition(page, 2);
+    await page.keyboard.press('b');
+    await atPosition(page, 3);
+    for (const target of [4, 5, 6]) {
+      await page.keyboard.press('ArrowRight');
+      await atPosition(page, target);
+    }
+    await slide(page).locator('textarea').fill('药'.repeat(600));
+    await waitUntil('the text cut at 500', async () => (await slide(page).locator('.text-answer-count').textContent()) === '500/500');
+    assert.equal((await slide(page).locator('textarea').inputValue()).length, 500);
+
+    // The second page restarts the clock from its own reply; one clock runs.
+    await control(stack, 'switches', { path: 'questions/list', merge: { remaining_time_exam: 100 }, times: 1 });
+    // Keys are left to a text box that has the focus.
+    await page.keyboard.press('ArrowRight');
+    await atPosition(page, 6);
+    await view(page).locator('.exam-button[data-action="next"]').click();
+    await atPosition(page, 7);
+    for (let target = 8; target <= 11; target += 1) {
+      await page.keyboard.press('ArrowRight');
+      await atPosition(page, target);
+    }
+    await waitUntil('the clock to restart from 00:01:40', async () => ['00:01:40', '00:01:39'].includes(await clock(page)), 8000);
+    const seen = new Set();
+    await waitUntil('two more seconds', async () => { seen.add(await clock(page)); return seen.size >= 3; }, 8000);
+    assert.ok([...seen].every((text) => text >= '00:01:35'), `one countdown only: ${[...seen]}`);
+
+    const answers = calls(stack, 'questions/answer_question').map((entry) => [entry.payload.answer_position, entry.payload.answer, entry.payload.is_paging]);
+    assert.deepEqual(answers, [['0', 'A', '1'], ['1', 'B', '1']]);
+  });
+});
