@@ -29,3 +29,9 @@ add_test(NAME e2e_client_shell
   COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/client_shell.test.mjs)
 set_tests_properties(e2e_client_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
   ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
+
+# Practice in the product shell: from home into a chapter, keyboard answers, question audio.
+add_test(NAME e2e_practice_shell
+  COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/practice_shell.test.mjs)
+set_tests_properties(e2e_practice_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
+  ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")

@@ -1,0 +1,105 @@
+// Practice in the real shell against the substitute backend: from home into a chapter, a few
+// questions answered from the keyboard, the card, and question audio played by the web view's
+// media stack. Screenshots are kept under TVR_ARTIFACTS.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { startBackend } from '../../devbackend/server.js';
+import { waitFor, sleep, launchShell, findWindow, firstStartMs, pressKeys, screenshot, quitShell, windowGeometry } from './shell_driver.mjs';
+
+const binary = process.env.CLIENT_E2E_BINARY;
+const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
+const CONTENT_HEIGHT = 900;
+
+const calls = (backend, endpoint) => backend.log.list({ path: endpoint });
+const lastCall = (backend, endpoint) => calls(backend, endpoint).at(-1);
+
+// Clicks a point of the page, given in page pixels (the menu bar sits above the page).
+function clickPage(id, x, y) {
+  const menuHeight = windowGeometry(id).height - CONTENT_HEIGHT;
+  execFileSync('xdotool', ['mousemove', '--window', id, String(x), String(y + menuHeight), 'click', '1']);
+}
+
+function assertRendered(id, name) {
+  const colours = screenshot(id, join(artifacts, `${name}.png`));
+  assert.ok(colours > 200, `${name}.png shows a rendered screen (${colours} colours)`);
+}
+
+// The answers the backend recorded for a chapter point set, position → answer.
+async function recorded(backend, pointId) {
+  const answer = await fetch(`${backend.url}/__control/practice/answers?method=chapter_point_questions&chapter_point_id=${pointId}`);
+  const { answers } = await answer.json();
+  return Object.fromEntries(answers.map((row) => [row.answer_position, row.answer]));
+}
+
+test('from home into a chapter: keys answer, move, collect and open the card; question audio plays', async () => {
+  const backend = await startBackend({ port: 0, autoConfirmMs: 1000 });
+  after(() => backend.close());
+  const dataHome = mkdtempSync(join(tmpdir(), 'tvr-practice-'));
+  const shell = launchShell(binary, { target: backend.url, dataHome });
+  const id = await findWindow(shell);
+  await waitFor('the start flow', () => calls(backend, 'devices/active').length > 0, firstStartMs);
+  await sleep(1500);
+  pressKeys(id, 'Return');
+  await waitFor('the signed-in home', () => calls(backend, 'home_uni/exam_menu').length > 0
+    || calls(backend, 'home/exam_menu_v6').length > 0, 60000);
+  await sleep(2500);
+  assertRendered(id, 'practice-01-home');
+
+  // The first chapter point of the practice list: 7 questions, 3 done, so it opens at the 4th.
+  clickPage(id, 482, 658);
+  await waitFor('the chapter set', () => calls(backend, 'questions/list').length > 0);
+  const opened = lastCall(backend, 'questions/list').payload;
+  assert.equal(opened.method, 'chapter_point_questions');
+  const pointId = opened.chapter_point_id;
+  await sleep(2000);
+  assertRendered(id, 'practice-02-question');
+
+  // 4: a one-letter case question, right, so auto-next; 5: a matching group by letters and Enter.
+  pressKeys(id, 'b');
+  await waitFor('the answer of question 4', async () => (await recorded(backend, pointId))[4] === 'B');
+  await sleep(800);
+  pressKeys(id, 'a', 'b', 'a', 'Return');
+  await waitFor('the answer of question 5', async () => (await recorded(backend, pointId))[5] === 'A,B,A');
+  await sleep(800);
+  assertRendered(id, 'practice-03-matching-answered');
+
+  // Answered: F collects; C opens the card, Escape closes it; arrows move on.
+  pressKeys(id, 'f');
+  await waitFor('the collect', () => calls(backend, 'collect_questions/collect').length === 1);
+  pressKeys(id, 'c');
+  await waitFor('the card', () => calls(backend, 'questions/card').length === 1);
+  await sleep(1200);
+  assertRendered(id, 'practice-04-card');
+  pressKeys(id, 'Escape');
+  await sleep(600);
+  pressKeys(id, 'Right');
+  await sleep(600);
+  pressKeys(id, 'Left', 'Left');
+  await sleep(800);
+  assertRendered(id, 'practice-05-back-on-4');
+
+  // Back home, to the bottom of its list, into the large bank: it opens at 1,200 (the last
+  // done) and its question 1,197 carries audio.
+  clickPage(id, 22, 22);
+  await sleep(1500);
+  clickPage(id, 60, 500);
+  pressKeys(id, 'End');
+  await sleep(1000);
+  const loads = calls(backend, 'questions/list').length;
+  clickPage(id, 482, 682);
+  await waitFor('the large bank', () => calls(backend, 'questions/list').length > loads);
+  await sleep(2000);
+  pressKeys(id, 'Left', 'Left', 'Left');
+  await sleep(1200);
+  assertRendered(id, 'practice-06-audio-question');
+  clickPage(id, 58, 250);
+  await waitFor('the audio file', () => backend.log.list({}).some((entry) => String(entry.path).includes('question.ogg')), 15000);
+  await sleep(2500);
+  assertRendered(id, 'practice-07-audio-played');
+
+  assert.equal(await quitShell(id, shell), 0);
+});
