@@ -125,7 +125,7 @@ test('key points: one collectable and one not; collecting flips per user', async
   const [first] = await questions(device);
   const points = async () => (await api(ctx.backend, 'chapter_points/detail_list', { ...device, chapter_question_ids: first.id, test_id: first.test_id })).json;
   const { e_book_points: list, url } = await points();
-  assert.match(url, /\/touch\//);
+  assert.match(url, /^\/touch\//);
   assert.deepEqual(list.map((p) => p.e_book_point_id > 0), [true, false]);
   const collect = () => api(ctx.backend, 'collect_chapter_points/collect', { ...device, e_book_point_id: list[0].e_book_point_id, chapter_point_id: list[0].id });
   await collect();

@@ -1,6 +1,9 @@
 // Pure rules of the study material under a question (notes, quick feedback, corrections,
 // ratings, key points, mnemonic, extended content). No backend calls, no Vue.
 import { plainText } from './comments.js';
+import { isSuccess } from '@/core/envelope';
+import { isTransportFailure } from '@/core/answer_queue';
+import { contextIds } from './question_records.js';
 
 export const NOTE_MAX_LENGTH = 500;
 export const FEEDBACK_MAX_LENGTH = 500;
@@ -91,13 +94,8 @@ export function noteUpdateParams(form, context) {
   };
 }
 
-// The context ids of the editors and drawers, each only when above 0.
-export function contextIdsOf({ chapterMenuId, examinationPaperId } = {}) {
-  const ids = {};
-  if (Number(chapterMenuId) > 0) ids.chapter_menu_id = chapterMenuId;
-  if (Number(examinationPaperId) > 0) ids.examination_paper_id = examinationPaperId;
-  return ids;
-}
+// The context ids of the editors and drawers, whose options spell them in camelCase.
+export const contextIdsOf = ({ chapterMenuId, examinationPaperId } = {}) => contextIds({ chapter_menu_id: chapterMenuId, examination_paper_id: examinationPaperId });
 
 // --- Material of a question -------------------------------------------------------------
 
@@ -211,3 +209,14 @@ export const correctionCategories = (body = {}) => {
   const list = Array.isArray(body.corrections) ? body.corrections : body.correction_list;
   return Array.isArray(list) ? list : [];
 };
+
+// A reply of the request layer: its body, whether the backend said OK, and whether the
+// request never reached the backend (no answer, or the proxy's upstream failure).
+export function answerOf(res) {
+  const body = res?.data && typeof res.data === 'object' ? res.data : {};
+  const outright = isTransportFailure(res);
+  return { body, ok: !outright && isSuccess(body), outright };
+}
+
+// A note's text for the clipboard: its tags dropped, its line breaks kept.
+export const stripTags = (text) => String(text ?? '').replace(/<[^>]*>/g, '');

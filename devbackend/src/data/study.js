@@ -6,7 +6,7 @@ import { locateQuestion, templateAt } from './practice-sets.js';
 
 export const mnemonicIdOf = (questionId) => 800000 + (Number(questionId) % 100000);
 
-export function studyMaterial(questionId, position, baseUrl) {
+export function studyMaterial(questionId, position) {
   switch (position % 3) {
     case 1:
       return {
@@ -19,8 +19,8 @@ export function studyMaterial(questionId, position, baseUrl) {
       };
     case 2:
       return {
-        recite_book_point_url: `${baseUrl}/touch/recite_book?question=${questionId}`,
-        expand_content_url: `${baseUrl}/touch/e_book?question=${questionId}`,
+        recite_book_point_url: `/touch/recite_book?question=${questionId}`,
+        expand_content_url: `/touch/e_book?question=${questionId}`,
         expand_explain_content: '<p>其余选项与题干无关。</p>',
       };
     default:
@@ -35,7 +35,7 @@ export function quotedPassage(questionId, referType) {
   if (!found) return null;
   const template = templateAt(found.set, found.position);
   if (String(referType) === '1') return { content: template.pure_explain || template.explain || '', image_url: '' };
-  const material = studyMaterial(questionId, found.position, '');
+  const material = studyMaterial(questionId, found.position);
   if (String(referType) === '3' && material.recite_book_point) {
     return { content: `${material.recite_book_point.title} ${material.recite_book_point_content}`, image_url: '' };
   }

@@ -75,11 +75,11 @@ export const routes = [
   },
   {
     family: 'api', method: 'POST', path: 'chapter_points/detail_list', auth: 'device',
-    handle({ payload, store, session, baseUrl }) {
+    handle({ payload, store, session }) {
       const questionId = String(payload.chapter_question_ids ?? '');
       if (!locateQuestion(questionId)) return fail(1, '试题不存在');
       const points = keyPoints(questionId).map((point) => ({ ...point, is_collect: store.feedback.collected.has(`${session.contextKey}:${point.id}`) ? 1 : 0 }));
-      return ok({ e_book_points: points, url: `${baseUrl}/touch/e_book_point?question=${questionId}` });
+      return ok({ e_book_points: points, url: `/touch/e_book_point?question=${questionId}` });
     },
   },
   {

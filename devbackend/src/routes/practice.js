@@ -80,7 +80,7 @@ function questionRecord({ set, records, collected, baseUrl }, position) {
     ...structuredClone(fields),
     ...Object.fromEntries(Object.entries(media).map(([field, file]) => [field, mediaUrl(baseUrl, file)])),
     explain_video: mediaUrl(baseUrl, explainVideo),
-    ...studyMaterial(id, position, baseUrl),
+    ...studyMaterial(id, position),
     id,
     test_id: id,
     comment_num: threadSize(id),

@@ -1,7 +1,7 @@
 // Rules of notes, quick feedback, corrections, ratings and the question's study material.
 import { describe, it, expect } from 'vitest';
 import {
-  correctionParams, correctionPlaceholder, correctionRefusal, createGate, createImageTapGuard, cutToLength, demandLevel,
+  answerOf, correctionParams, correctionPlaceholder, correctionRefusal, createGate, createImageTapGuard, cutToLength, demandLevel,
   expandAction, hasExpand, hasMnemonic, hasMorePages, isRemoteImage, mnemonicId, mnemonicQuoteHtml, normalizeNote,
   noteCreateParams, noteUpdateParams, ratingParams, ratingRefusal, replyMessages, scrollWantsMore,
 } from '../../../practice/study_rules.js';
@@ -143,4 +143,16 @@ describe('study material of a record', () => {
   });
 
   it.each([[1, 1], [5, 5], [0, 0], [6, 0], ['3', 3], [null, 0]])('demand %s → star %s', (value, level) => expect(demandLevel(value)).toBe(level));
+});
+
+describe('replies', () => {
+  it.each([
+    ['backend OK', { data: { error_code: 0, id: 1 }, statusCode: 200 }, { ok: true, outright: false }],
+    ['backend refusal', { data: { error_code: 1, error_reason: 'x' }, statusCode: 200 }, { ok: false, outright: false }],
+    ['no answer', { data: { error_code: -500, error_reason: 'timeout' }, errMsg: 'timeout', raw: {} }, { ok: false, outright: true }],
+    ['proxy upstream failure', { data: { error_code: -502, error_reason: 'upstream' }, statusCode: 502 }, { ok: false, outright: true }],
+  ])('%s', (_, res, expected) => {
+    const { ok, outright } = answerOf(res);
+    expect({ ok, outright }).toEqual(expected);
+  });
 });
