@@ -90,6 +90,24 @@ export async function buildClient(root) {
   return { outDir, remove: () => rm(outDir, { recursive: true, force: true }) };
 }
 
+// A getter of the address where the client in `root` is served (`serveOptions` as for
+// serveDir): built and served on the first call, once for the whole run.
+export function servedClient(suite, root, serveOptions) {
+  let served;
+  return () => {
+    served ??= (async () => {
+      const built = await buildClient(root);
+      const server = await serveDir(built.outDir, serveOptions);
+      suite.after(async () => {
+        await server.close();
+        await built.remove();
+      });
+      return server.url;
+    })();
+    return served;
+  };
+}
+
 // Builds web/dist with the project's own config when it is missing.
 export async function ensureDist() {
   if (await fileAt(DIST_DIR, '/index.html')) return DIST_DIR;
