@@ -20,38 +20,44 @@ const quantile = (values, q) => {
 };
 const fmt = (n) => n.toFixed(1);
 
-// In the page: click `selector` inside the shown slide (or the footer) and time until the
-// next frame has been painted (a task queued from the frame's callback runs after the paint).
+// In the page: at the start of a frame, click `selector` inside `scope`, and time the work
+// (handlers, render and layout) and the moment the next frame has been painted (a task
+// queued from that frame's callback runs after its paint).
 function timedClicks({ selector, times, scope }) {
-  const untilPainted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  const task = () => new Promise((resolve) => setTimeout(resolve, 0));
   return (async () => {
-    const gaps = [];
+    const work = [];
+    const painted = [];
     for (let i = 0; i < times; i += 1) {
-      await untilPainted();
+      await task();
+      await frame();
       const root = scope ? document.querySelector(scope) : document;
       const target = root?.querySelector(selector);
       if (!target) break;
       const start = performance.now();
       target.click();
-      await untilPainted();
-      gaps.push(performance.now() - start);
+      await task();
+      document.querySelector('.near-slide[data-current]')?.getBoundingClientRect();
+      work.push(performance.now() - start);
+      await frame();
+      await task();
+      painted.push(performance.now() - start);
     }
-    return gaps;
+    return { work, painted };
   })();
 }
 
 async function heapUsed(page) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('HeapProfiler.collectGarbage');
-  const { metrics } = await cdp.send('Performance.getMetrics').catch(async () => {
-    await cdp.send('Performance.enable');
-    return cdp.send('Performance.getMetrics');
-  });
+  await cdp.send('Performance.enable');
+  const { metrics } = await cdp.send('Performance.getMetrics');
   return metrics.find((m) => m.name === 'JSHeapUsedSize')?.value || 0;
 }
 
-async function openSet(browser, site, count) {
-  const set = bigQuestionSet(count);
+async function openSet(browser, site, count, total = count) {
+  const set = bigQuestionSet(count, total);
   const { page } = await openDesktopPage(browser, {
     storage: STORAGE,
     handler: (path, request) => {
@@ -69,20 +75,22 @@ async function measureMoves(browser, site, count) {
   const page = await openSet(browser, site, count);
   const moves = await page.evaluate(timedClicks, { selector: '.footer-button[data-action="next"]', times: MOVES });
   // Answer taps, each on a fresh question: tap, then move on unmeasured.
-  const taps = [];
+  const taps = { work: [], painted: [] };
   for (let i = 0; i < MOVES / 2; i += 1) {
-    const [gap] = await page.evaluate(timedClicks, { selector: '.option-row[data-letter="B"]', times: 1, scope: '.near-slide[data-current]' });
-    if (gap !== undefined) taps.push(gap);
+    const tap = await page.evaluate(timedClicks, { selector: '.option-row[data-letter="B"]', times: 1, scope: '.near-slide[data-current]' });
+    taps.work.push(...tap.work);
+    taps.painted.push(...tap.painted);
     await page.locator('.footer-button[data-action="next"]').click();
   }
   const heap = await heapUsed(page);
-  return `next move median ${fmt(quantile(moves, 0.5))} ms (p95 ${fmt(quantile(moves, 0.95))}), `
-    + `answer tap median ${fmt(quantile(taps, 0.5))} ms (p95 ${fmt(quantile(taps, 0.95))}), JS heap ${fmt(heap / 1048576)} MB`;
+  const figures = ({ work, painted }) => `painted after median ${fmt(quantile(painted, 0.5))} ms (p95 ${fmt(quantile(painted, 0.95))}), `
+    + `work median ${fmt(quantile(work, 0.5))} ms (p95 ${fmt(quantile(work, 0.95))})`;
+  return `next move: ${figures(moves)}; answer tap: ${figures(taps)}; JS heap ${fmt(heap / 1048576)} MB`;
 }
 
-// In the page: open the card, time its first rows, then scroll it to the end page after page
-// and keep the longest task seen meanwhile.
-function pageThroughCard({ pages }) {
+// In the page: open the card, time its first rows, then keep scrolling it to the end until
+// every circle is there, keeping the longest task seen meanwhile.
+function pageThroughCard({ total }) {
   return new Promise((resolve) => {
     const longTasks = [];
     const observer = new PerformanceObserver((list) => longTasks.push(...list.getEntries().map((e) => e.duration)));
@@ -90,23 +98,22 @@ function pageThroughCard({ pages }) {
     const start = performance.now();
     document.querySelector('.footer-button[data-action="card"]').click();
     let first = NaN;
-    let scrolled = 0;
+    const finish = (cells) => {
+      observer.disconnect();
+      resolve({ first, cells, longest: Math.max(0, ...longTasks), elapsed: performance.now() - start });
+    };
     const step = () => {
-      const cells = document.querySelectorAll('.answer-card__cell[data-position]');
+      const cells = document.querySelectorAll('.answer-card__cell');
       if (cells.length && Number.isNaN(first)) first = performance.now() - start;
-      const list = cells[0]?.closest('.answer-card__list');
-      if (list && scrolled < pages && list.scrollTop + list.clientHeight < list.scrollHeight - 1) {
-        list.scrollTop = list.scrollHeight;
-        scrolled += 1;
-      } else if (list && scrolled >= pages) {
-        observer.disconnect();
-        resolve({ first, cells: cells.length, longest: Math.max(0, ...longTasks), elapsed: performance.now() - start });
+      if (cells.length >= total || performance.now() - start > 120000) {
+        finish(cells.length);
         return;
       }
-      if (performance.now() - start > 60000) {
-        observer.disconnect();
-        resolve({ first, cells: cells.length, longest: Math.max(0, ...longTasks), elapsed: NaN });
-        return;
+      // A reader scrolls: away from the end and back to it, so the list sees it arrive again.
+      const list = document.querySelector('.answer-card__list');
+      if (list) {
+        const end = list.scrollHeight - list.clientHeight;
+        list.scrollTop = list.scrollTop >= end - 1 ? Math.max(0, end - 300) : end;
       }
       requestAnimationFrame(step);
     };
@@ -115,9 +122,9 @@ function pageThroughCard({ pages }) {
 }
 
 async function measureCard(browser, site) {
-  const page = await openSet(browser, site, 200);
-  const result = await page.evaluate(pageThroughCard, { pages: 49 });
-  return `first rows ${fmt(result.first)} ms, ${result.cells} circles after paging, longest task ${fmt(result.longest)} ms`;
+  const page = await openSet(browser, site, 200, CARD_TOTAL);
+  const result = await page.evaluate(pageThroughCard, { total: CARD_TOTAL });
+  return `first rows ${fmt(result.first)} ms, ${result.cells} circles after paging for ${fmt(result.elapsed)} ms, longest task ${fmt(result.longest)} ms`;
 }
 
 async function inBrowser(body) {

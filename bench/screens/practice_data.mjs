@@ -1,11 +1,12 @@
 // Large practice answers: a question set loaded in one window, and pages of a big answer card.
 const LETTERS = ['A', 'B', 'C', 'D', 'E'];
 
-export function bigQuestionSet(count) {
+// `count` questions loaded in one window of a set of `total`.
+export function bigQuestionSet(count, total = count) {
   return {
     error_code: 0,
     examination_name: '基准题集',
-    total_entries: count,
+    total_entries: total,
     answer_position: 0,
     no_skip_next: 1,
     param_data: 'bench',
