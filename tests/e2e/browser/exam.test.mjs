@@ -87,3 +87,76 @@ test('answering shows choices only, moves on after every answer, keeps 500 chara
     assert.deepEqual(answers, [['0', 'A', '1'], ['1', 'B', '1']]);
   });
 });
+
+const cardCells = (page) => page.locator('.answer-card__cell').evaluateAll(
+  (cells) => cells.map((cell) => [Number(cell.dataset.position), cell.classList.contains('answered') ? 'answered' : cell.className.replace('answer-card__cell', '').trim()]),
+);
+
+test('the card shows answers without verdicts; past the last question the hand-in asks each time, 交卷 hands in', async () => {
+  await withSignedIn({ route: DETAIL }, async (stack) => {
+    const { page } = stack;
+    await startExam(stack);
+    const attempt = new URL(page.url().replace('#', '')).searchParams.get('examination_paper_id');
+    await slide(page).locator('.option-row[data-letter="A"]').click();
+    await atPosition(page, 2);
+    await slide(page).locator('.option-row[data-letter="A"]').click();
+    await atPosition(page, 3);
+
+    // Question 3 has an option C, so the card takes Shift+C.
+    await page.keyboard.press('Shift+C');
+    await waitUntil('the card', async () => (await page.locator('.answer-card__cell').count()) === 30, 15000);
+    assert.equal(await view(page).locator('.exam-button[data-action="card"].on').count(), 1);
+    assert.equal((await page.locator('.answer-card__answered').textContent()).trim(), '累计答题 2');
+    assert.equal(await page.locator('.answer-card__accuracy, .answer-card__legend, .answer-card__clear').count(), 0);
+    // The first answer is wrong and the second right; both look the same.
+    const recorded = await fetch(`${stack.backend.url}/__control/practice/answers?method=simulated_examination_questions&examination_config_id=601&examination_paper_id=${attempt}`).then((r) => r.json());
+    assert.deepEqual(recorded.answers.map((row) => row.status), [0, 1]);
+    const cells = await cardCells(page);
+    assert.deepEqual(cells.slice(0, 3), [[1, 'answered'], [2, 'answered'], [3, 'no-answer']]);
+    assert.equal(calls(stack, 'questions/card')[0].payload.current_position, '3');
+
+    await page.locator('.answer-card__cell[data-position="30"]').click();
+    await page.waitForURL(/answer_position=30/, { timeout: 15000 });
+    await atPosition(page, 30);
+
+    await page.keyboard.press('ArrowRight');
+    await modal(page).waitFor({ timeout: 15000 });
+    assert.deepEqual(await texts(modal(page).locator('.tvr-modal-title, .tvr-modal-content, .tvr-modal-button')),
+      ['温馨提示', '有28道题没做，确定交卷吗？', '取消', '交卷']);
+    await modal(page).locator('.tvr-modal-button', { hasText: '取消' }).click();
+    await modal(page).waitFor({ state: 'detached' });
+    assert.equal(await position(page), 30);
+
+    await view(page).locator('.exam-button[data-action="next"]').click();
+    await modal(page).waitFor({ timeout: 15000 });
+    await modal(page).locator('.tvr-modal-button', { hasText: '交卷' }).click();
+    await page.waitForURL(RESULT, { timeout: 15000 });
+    assert.equal(page.url().match(RESULT)[1], attempt);
+    await view(page).locator('.score-circle').waitFor({ timeout: 15000 });
+
+    assert.equal(calls(stack, CHECK).length, 2);
+    const handIns = calls(stack, HAND_IN);
+    assert.equal(handIns.length, 1);
+    assert.deepEqual([handIns[0].payload.is_paging, handIns[0].payload.examination_paper_id], ['1', attempt]);
+  });
+});
+
+test('the card\'s 交卷并查看结果 hands in at once; a failed hand-in keeps the paper open for another try', async () => {
+  await withSignedIn({ route: DETAIL }, async (stack) => {
+    const { page } = stack;
+    await startExam(stack);
+    await control(stack, 'switches', { path: HAND_IN, error_code: 1, error_reason: '交卷失败', times: 1 });
+    await view(page).locator('.exam-button[data-action="card"]').click();
+    const handIn = page.locator('.exam-card-hand-in');
+    await handIn.click();
+    await waitUntil('the refused hand-in', () => calls(stack, HAND_IN).length === 1, 15000);
+    assert.equal(await page.locator('.answer-card__cell').count(), 0, 'the card closed');
+    assert.match(page.url(), /questions_simulated/);
+
+    await view(page).locator('.exam-button[data-action="card"]').click();
+    await handIn.click();
+    await page.waitForURL(RESULT, { timeout: 15000 });
+    await view(page).locator('.score-circle').waitFor({ timeout: 15000 });
+    assert.equal(calls(stack, CHECK).length, 0);
+  });
+});
