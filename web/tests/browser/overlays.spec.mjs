@@ -116,6 +116,8 @@ export default function register(suite) {
       await page.waitForSelector('.tvr-modal', WAIT);
       assert.ok(await onTop(page, '.tvr-modal'), 'the dialog is drawn over the drawer');
       await page.waitForFunction(() => document.activeElement?.textContent === '删除', null, WAIT);
+      // A click on its text keeps the keys with the dialog.
+      await page.click('.tvr-modal-content');
       await page.keyboard.press('Escape');
       await waitForLog(page, 'modal:删除笔记:cancel');
       await page.waitForSelector('.tvr-modal', { state: 'detached', ...WAIT });
