@@ -125,6 +125,8 @@ test('keys: letters and digits choose, Enter confirms, arrows move, F collects, 
 
     await page.keyboard.press('c');
     await view(page).locator('.answer-card__cell').first().waitFor();
+    // The collect toast has gone: Escape is the card's.
+    await page.locator('.tvr-toast-title').waitFor({ state: 'hidden' });
     await page.keyboard.press('Escape');
     await waitUntil('the card to close', async () => (await view(page).locator('.answer-card__cell').count()) === 0);
 
@@ -147,6 +149,16 @@ test('keys: letters and digits choose, Enter confirms, arrows move, F collects, 
 
     await page.keyboard.press('?');
     await view(page).locator('.keys-help__list').waitFor();
+    await page.keyboard.press('Escape');
+    await view(page).locator('.keys-help__list').waitFor({ state: 'detached' });
+
+    // The desktop footer from 960 pixels on, switched on resize without a reload.
+    const footerHeight = () => view(page).locator('.practice-footer').evaluate((el) => el.getBoundingClientRect().height);
+    await page.setViewportSize({ width: 959, height: 800 });
+    await waitUntil('the narrow footer', async () => (await footerHeight()) === 50);
+    await page.setViewportSize({ width: 960, height: 800 });
+    await waitUntil('the desktop footer', async () => (await footerHeight()) === 66);
+    assert.equal(calls(stack, 'questions/list').length, 1);
   });
 });
 

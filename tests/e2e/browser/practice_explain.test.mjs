@@ -42,6 +42,7 @@ test('explanation review: exam mode 5 and no_skip_next 1 on every load, reading 
     await page.mouse.up();
     await page.waitForTimeout(600);
     await atPosition(page, 20);
+    assert.equal(await view(page).locator('dialog[open]').count(), 0, 'the drag taps nothing it ends on (a picture here)');
     assert.equal(calls(stack, 'questions/list').length, 1);
 
     await footerButton(page, 'next').click();
