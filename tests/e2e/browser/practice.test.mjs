@@ -162,7 +162,7 @@ test('keys: letters and digits choose, Enter confirms, arrows move, F collects, 
   });
 });
 
-test('windows: back before the window reloads the one before; a summary every ten; without summaries the next window is appended', async () => {
+test('windows: back before the window reloads the one before; a summary every ten; without summaries a forward drag appends the next window', async () => {
   await withSignedIn({ route: chapterRoute(1102) }, async (stack) => {
     const { page } = stack;
     // 25 of 40 done: the window 21-30 opens after the last one done.
@@ -186,8 +186,15 @@ test('windows: back before the window reloads the one before; a summary every te
   await withSignedIn({ route: chapterRoute(1102, '&answer_position=30&no_skip_next=1'), storage: { training_question_node_explain: typed(false) } }, async (stack) => {
     const { page } = stack;
     await atPosition(page, 30);
-    await footerButton(page, 'next').click();
+    // A mouse drag forward on the last loaded question asks for the next window, once.
+    const box = await slide(page).boundingBox();
+    const y = box.y + box.height / 2;
+    await page.mouse.move(box.x + box.width * 0.8, y);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; i += 1) await page.mouse.move(box.x + box.width * (0.8 - i * 0.05), y);
+    await page.mouse.up();
     await atPosition(page, 31);
+    assert.equal(calls(stack, 'questions/node_result_v2').length, 1);
     const [closed] = calls(stack, 'questions/node_result_v2');
     assert.equal(String(closed.payload.chapter_question_id), '111020030', 'the window is closed at its last question');
     assert.equal(closed.payload.answer_position, undefined);
