@@ -89,8 +89,10 @@ test('a paper without year: the repeat rule, starting with the detail\'s query, 
     await view(page).locator('.detail-button').click();
     await waitUntil('the refusal', async () => (await toasts(page)).includes('今日考试次数已用完'));
 
+    // Coming back from the exam screen reloads the detail too, so the count is taken here.
+    const detailsBefore = calls(stack, 'simulated_examination_papers/details').length;
     await openRoute(page, `${DETAIL}?examination_config_id=999`);
-    await waitUntil('the refused detail', () => calls(stack, 'simulated_examination_papers/details').length === 4);
+    await waitUntil('the refused detail', () => calls(stack, 'simulated_examination_papers/details').length === detailsBefore + 1);
     await page.waitForTimeout(300);
     assert.equal(await view(page).locator('.result-card, .detail-button').count(), 0);
   });
