@@ -51,6 +51,18 @@ test('answering shows choices only, moves on after every answer, keeps 500 chara
     await atPosition(page, 1);
     assert.deepEqual(await optionClasses(page), wrong.map((letter) => [letter, letter === 'A' ? 'active' : '']));
     assert.equal(await slide(page).locator('.analysis-block, .error_active').count(), 0);
+    assert.equal(await slide(page).locator('.option-row.active .option-badge').evaluate((badge) => getComputedStyle(badge).backgroundColor), 'rgb(61, 121, 244)');
+
+    // Settings: font size, dark theme and redo only.
+    await view(page).locator('.header-tool', { hasText: '设置' }).click();
+    const settings = page.locator('.settings-popup__actions');
+    await settings.waitFor();
+    assert.deepEqual(await texts(settings.locator('button')), ['重做本题']);
+    const labels = (await texts(page.locator('dialog[open]'))).join(' ');
+    for (const shown of ['字体大小', '夜间模式']) assert.ok(labels.includes(shown), shown);
+    for (const hidden of ['背题模式', '小结分析', '自动跳转']) assert.ok(!labels.includes(hidden), hidden);
+    await page.keyboard.press('Escape');
+    await settings.waitFor({ state: 'detached' });
     await slide(page).locator('.option-row[data-letter="B"]').click();
     await waitUntil('the answered toast', async () => (await toasts(page)).includes('本题已答，不可更改答案'));
 
