@@ -3,25 +3,17 @@
 // media stack. Screenshots are kept under TVR_ARTIFACTS.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startBackend } from '../../devbackend/server.js';
-import { waitFor, sleep, launchShell, findWindow, firstStartMs, pressKeys, screenshot, quitShell, windowGeometry } from './shell_driver.mjs';
+import { waitFor, sleep, launchShell, findWindow, firstStartMs, clickPage, pressKeys, screenshot, quitShell } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
 const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
-const CONTENT_HEIGHT = 900;
 
 const calls = (backend, endpoint) => backend.log.list({ path: endpoint });
 const lastCall = (backend, endpoint) => calls(backend, endpoint).at(-1);
-
-// Clicks a point of the page, given in page pixels (the menu bar sits above the page).
-function clickPage(id, x, y) {
-  const menuHeight = windowGeometry(id).height - CONTENT_HEIGHT;
-  execFileSync('xdotool', ['mousemove', '--window', id, String(x), String(y + menuHeight), 'click', '1']);
-}
 
 function assertRendered(id, name) {
   const colours = screenshot(id, join(artifacts, `${name}.png`));

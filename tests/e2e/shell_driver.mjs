@@ -82,6 +82,13 @@ export function windowGeometry(id) {
   return { width: Number(/Width: (\d+)/.exec(info)[1]), height: Number(/Height: (\d+)/.exec(info)[1]) };
 }
 
+// Clicks a point of the page, given in page pixels: the menu bar sits above a page of
+// `pageHeight` pixels (the window's initial content height).
+export function clickPage(id, x, y, pageHeight = 900) {
+  const menuHeight = windowGeometry(id).height - pageHeight;
+  execFileSync('xdotool', ['mousemove', '--window', id, String(x), String(y + menuHeight), 'click', '1']);
+}
+
 export function pressKeys(id, ...keys) {
   execFileSync('xdotool', ['windowfocus', '--sync', id]);
   execFileSync('xdotool', ['key', '--window', id, ...keys]);
