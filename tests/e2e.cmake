@@ -35,3 +35,9 @@ add_test(NAME e2e_practice_shell
   COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/practice_shell.test.mjs)
 set_tests_properties(e2e_practice_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
   ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
+
+# Notes, feedback and copying to the X clipboard in the product shell; screenshots kept.
+add_test(NAME e2e_study_shell
+  COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/study_shell.test.mjs)
+set_tests_properties(e2e_study_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
+  ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")

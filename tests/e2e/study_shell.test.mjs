@@ -1,0 +1,96 @@
+// Notes, feedback and copying in the real shell against the substitute backend: a question
+// answered, its explanation copied to the X clipboard ("复制(仅文字)"), a note written and
+// deleted, feedback sent. Screenshots are kept under TVR_ARTIFACTS.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { startBackend } from '../../devbackend/server.js';
+import { waitFor, sleep, launchShell, findWindow, firstStartMs, pressKeys, screenshot, quitShell, windowGeometry } from './shell_driver.mjs';
+
+const binary = process.env.CLIENT_E2E_BINARY;
+const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
+const CONTENT_HEIGHT = 900;
+
+const calls = (backend, endpoint) => backend.log.list({ path: endpoint });
+
+function clickPage(id, x, y) {
+  const menuHeight = windowGeometry(id).height - CONTENT_HEIGHT;
+  execFileSync('xdotool', ['mousemove', '--window', id, String(x), String(y + menuHeight), 'click', '1']);
+}
+
+function assertRendered(id, name) {
+  const colours = screenshot(id, join(artifacts, `${name}.png`));
+  assert.ok(colours > 200, `${name}.png shows a rendered screen (${colours} colours)`);
+}
+
+const clipboardText = () => execFileSync('xclip', ['-selection', 'clipboard', '-o'], { encoding: 'utf8' });
+
+// Chapter point 1 of the home list opens at question 4, a case question whose answer is B.
+test('a wrong answer, its explanation copied to the clipboard, "看懂了", a note written, copied and deleted', async () => {
+  const backend = await startBackend({ port: 0, autoConfirmMs: 1000 });
+  after(() => backend.close());
+  const dataHome = mkdtempSync(join(tmpdir(), 'tvr-study-'));
+  const shell = launchShell(binary, { target: backend.url, dataHome });
+  const id = await findWindow(shell);
+  await waitFor('the start flow', () => calls(backend, 'devices/active').length > 0, firstStartMs);
+  await sleep(1500);
+  pressKeys(id, 'Return');
+  await waitFor('the signed-in home', () => calls(backend, 'home_uni/exam_menu').length > 0
+    || calls(backend, 'home/exam_menu_v6').length > 0, 60000);
+  await sleep(2500);
+  clickPage(id, 482, 658);
+  await waitFor('the chapter set', () => calls(backend, 'questions/list').length > 0);
+  await sleep(2000);
+  pressKeys(id, 'a');
+  await waitFor('the answer', () => calls(backend, 'questions/answer_question').length > 0);
+  await sleep(1500);
+  assertRendered(id, 'study-01-answered');
+
+  // The explanation's sheet: "复制(仅文字)" puts its plain text on the X clipboard.
+  clickPage(id, 260, 710);
+  await sleep(1200);
+  assertRendered(id, 'study-02-quote-sheet');
+  clickPage(id, 482, 812);
+  await waitFor('the explanation on the clipboard', () => clipboardText() === '合并糖尿病肾病时首选ACEI或ARB类药物，可减少蛋白尿。', 10000);
+  await sleep(1200);
+
+  clickPage(id, 828, 757);
+  await waitFor('the "看懂了" report', () => calls(backend, 'chapter_questions/useful_reporting').length === 1);
+  await sleep(800);
+  assertRendered(id, 'study-03-understood');
+
+  // Notes: the list, the editor, typed text, saved; the note's sheet copies it, then deletes it.
+  clickPage(id, 807, 868);
+  await waitFor('the note list', () => calls(backend, 'user_notes/list').length === 1);
+  await sleep(1200);
+  clickPage(id, 482, 862);
+  await sleep(1500);
+  execFileSync('xdotool', ['type', '--delay', '40', 'note from the shell']);
+  await sleep(800);
+  assertRendered(id, 'study-04-note-editor');
+  clickPage(id, 482, 862);
+  await waitFor('the note saved', () => calls(backend, 'user_notes/create_note_v2').length === 1);
+  assert.equal(calls(backend, 'user_notes/create_note_v2')[0].payload.describe, 'note from the shell');
+  await sleep(1500);
+  assertRendered(id, 'study-05-note-listed');
+  clickPage(id, 300, 705);
+  await sleep(1200);
+  assertRendered(id, 'study-06-note-sheet');
+  clickPage(id, 482, 773);
+  await waitFor('the note on the clipboard', () => clipboardText() === 'note from the shell', 10000);
+  await sleep(800);
+  clickPage(id, 300, 705);
+  await sleep(1200);
+  clickPage(id, 482, 821);
+  await sleep(1000);
+  assertRendered(id, 'study-07-delete-confirm');
+  clickPage(id, 482, 876);
+  await waitFor('the note deleted', () => calls(backend, 'user_notes/delete_note').length === 1);
+  await sleep(1200);
+  assertRendered(id, 'study-08-no-notes');
+
+  assert.equal(await quitShell(id, shell), 0);
+});
