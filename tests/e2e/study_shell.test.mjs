@@ -8,18 +8,12 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startBackend } from '../../devbackend/server.js';
-import { waitFor, sleep, launchShell, findWindow, firstStartMs, pressKeys, screenshot, quitShell, windowGeometry } from './shell_driver.mjs';
+import { waitFor, sleep, launchShell, findWindow, firstStartMs, pressKeys, screenshot, quitShell, clickPage } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
 const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
-const CONTENT_HEIGHT = 900;
 
 const calls = (backend, endpoint) => backend.log.list({ path: endpoint });
-
-function clickPage(id, x, y) {
-  const menuHeight = windowGeometry(id).height - CONTENT_HEIGHT;
-  execFileSync('xdotool', ['mousemove', '--window', id, String(x), String(y + menuHeight), 'click', '1']);
-}
 
 function assertRendered(id, name) {
   const colours = screenshot(id, join(artifacts, `${name}.png`));
