@@ -2,10 +2,11 @@ import { cpSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import vue from '@vitejs/plugin-vue';
 import { defineConfig } from 'vite';
+import buildDefaults from './core/build_defaults.json' with { type: 'json' };
 
 const webRoot = fileURLToPath(new URL('.', import.meta.url));
 // The backend that `npm run dev` forwards to; the shell's proxy does this job in the app.
-const backend = (process.env.TVR_BACKEND_BASE || 'https://api.tavrin.app').replace(/\/+$/, '');
+const backend = (process.env.TVR_BACKEND_BASE || buildDefaults.backendBase).replace(/\/+$/, '');
 
 function forward(prefix, base) {
   return {

@@ -71,7 +71,7 @@ export function createAnswerQueue({ send, storage, timers = globalThis }) {
         let response;
         try {
           response = await send(head.params);
-        } catch (error) {
+        } catch {
           response = null;
         }
         if (isTransportFailure(response)) {

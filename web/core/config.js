@@ -2,12 +2,16 @@
 // Inside the desktop shell the two API bases are pointed at the loopback proxy;
 // on a development host they become paths relative to the dev server.
 
+import buildDefaults from './build_defaults.json';
+
 const APP_SCHEME = 'tvr';
 const APP_HOST = 'tvr.localhost';
-const PROXY_ORIGIN = 'http://127.0.0.1:27777';
 
-// Backend base: a build setting (exposed to Vite as VITE_TVR_BACKEND_BASE), always ending in "/".
-const BACKEND_BASE = `${(import.meta.env.VITE_TVR_BACKEND_BASE || 'https://api.tavrin.app').replace(/\/+$/, '')}/`;
+// Build settings handed over by CMake as VITE_TVR_*; a build without CMake (dev server,
+// Vitest, the browser tests' own build) takes the same defaults CMake starts from.
+const PROXY_ORIGIN = `http://127.0.0.1:${import.meta.env.VITE_TVR_PROXY_PORT || buildDefaults.proxyPort}`;
+// Always ending in "/".
+const BACKEND_BASE = `${(import.meta.env.VITE_TVR_BACKEND_BASE || buildDefaults.backendBase).replace(/\/+$/, '')}/`;
 
 export const appMeta = Object.freeze({ name: 'Tavrin', versionName: '1.0.0', versionCode: 1 });
 

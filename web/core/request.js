@@ -1,6 +1,7 @@
 // The four request kinds. Calls never reject: no HTTP answer resolves with an error_code -500 envelope.
 // The transport encodes the payload: GET kinds in the query, JSON or form bodies by content type.
 import { request as transport, hideLoading } from '@/runtime';
+import { REQUEST_TIMEOUT_MS } from '@/runtime/request.js';
 import config from './config';
 import { decodeBody, isContainer } from './body_decoder';
 import { errorJumpLink } from './envelope';
@@ -8,7 +9,7 @@ import { setDeviceSid } from './device';
 import { navigateByUrl } from './navigation';
 import { buildShortPayload, buildApiCommonPayload, buildRequestHeaders } from './payload';
 
-export const REQUEST_TIMEOUT_MS = 60000;
+export { REQUEST_TIMEOUT_MS };
 const NETWORK_FAILURE_TEXT = '网络请求失败，请稍后重试';
 const ERROR_JUMP_DELAY_MS = 100;
 

@@ -19,7 +19,7 @@ const firstText = (record, names) => names.map((n) => record[n]).find((v) => v !
 const firstPositive = (record, names) => names.map((n) => Number(record[n])).find((v) => Number.isFinite(v) && v > 0) ?? 0;
 
 function platformName() {
-  let platform = '';
+  let platform;
   try {
     platform = String(getSystemInfoSync()?.platform ?? '').toLowerCase();
   } catch {

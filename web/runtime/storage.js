@@ -19,7 +19,7 @@ export function setStorageSync(key, value) {
   try {
     backing().setItem(String(key), typeof value === 'string' ? value : JSON.stringify(value));
   } catch (err) {
-    throw new Error(`setStorageSync:fail ${err?.message || err}`);
+    throw new Error(`setStorageSync:fail ${err?.message || err}`, { cause: err });
   }
 }
 

@@ -14,7 +14,7 @@ for (const name of specs) {
 }
 
 const browser = await launchBrowser();
-let result = { passed: 0, failed: 1 };
+let result;
 try {
   result = await suite.run({ browser });
 } finally {

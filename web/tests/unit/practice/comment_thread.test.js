@@ -47,15 +47,13 @@ describe('pages', () => {
   });
 
   it('a page in flight blocks a second; a failure is shown, clears the mark and lets a later scroll retry', async () => {
-    let fail = true;
     const { thread, record, sent, toasts, pending } = setup({ answers: { 'user_comments/more_list': () => 'hold' } });
     const first = thread.loadMore(5);
     thread.loadMore(5);
     expect(sent).toHaveLength(1);
-    pending.shift()({ data: fail ? { error_code: 1, error_reason: '' } : page([1]) });
+    pending.shift()({ data: { error_code: 1, error_reason: '' } });
     await first;
     expect(toasts).toEqual(['加载评论失败']);
-    fail = false;
     const retry = thread.loadMore(5);
     pending.shift()({ data: page(['1'], { current_page: 1 }) });
     await retry;

@@ -1,0 +1,65 @@
+// Lint rules of the web client: ESLint's and Vue's recommended sets, console output only where
+// the client is meant to log, and one naming rule for file names.
+import js from '@eslint/js';
+import checkFile from 'eslint-plugin-check-file';
+import vue from 'eslint-plugin-vue';
+import globals from 'globals';
+
+const SNAKE_CASE = '+([a-z])*([a-z0-9])*(_+([a-z0-9]))';
+const KEBAB_CASE = '+([a-z])*([a-z0-9])*(-+([a-z0-9]))';
+
+export default [
+  { ignores: ['dist/**'] },
+  js.configs.recommended,
+  ...vue.configs['flat/essential'],
+  {
+    languageOptions: { ecmaVersion: 'latest', sourceType: 'module', globals: globals.browser },
+    plugins: { 'check-file': checkFile },
+    rules: {
+      // Failures are reported with console.warn and console.error; plain console.log lines are
+      // part of a module's behaviour and allowed only in the modules below.
+      'no-console': ['error', { allow: ['warn', 'error'] }],
+      // Modules and tests are snake_case (a component's test takes the component's kebab-case
+      // name); components are kebab-case, except the runtime's built-in components and a
+      // fixture app's root, which are PascalCase like the tags they stand for.
+      'check-file/filename-naming-convention': ['error', {
+        '!(tests)/**/*.{js,mjs}': SNAKE_CASE,
+        '*.{js,mjs}': SNAKE_CASE,
+        'tests/**/*.{js,mjs}': `@(${SNAKE_CASE}|${KEBAB_CASE})`,
+        '!(runtime|tests)/**/*.vue': KEBAB_CASE,
+        'tests/browser/fixture/**/*.vue': KEBAB_CASE,
+        'runtime/components/*.vue': 'PASCAL_CASE',
+        'tests/browser/*_fixture/*.vue': 'PASCAL_CASE',
+      }, { ignoreMiddleExtensions: true }],
+      // Leaving a field out of a copy with a rest pattern is how records are trimmed here.
+      'no-unused-vars': ['error', { ignoreRestSiblings: true }],
+    },
+  },
+  {
+    // The console lines these modules write are named behaviour: the request layer's answer and
+    // jump logs, navigation's outcome lines, the attribution and layout logs, the start page's
+    // pre-checks and the exam switch's answer log.
+    files: [
+      'core/request.js',
+      'core/body_decoder.js',
+      'core/navigation.js',
+      'core/share_attribution.js',
+      'core/app_globals.js',
+      'pages/start/start_page.js',
+      'pages/category/switch_exam.js',
+    ],
+    rules: { 'no-console': 'off' },
+  },
+  {
+    // The runtime's built-in components stand for the platform's one-word tags (swiper, …).
+    files: ['runtime/components/*.vue'],
+    rules: { 'vue/multi-word-component-names': 'off' },
+  },
+  {
+    // Build configuration and tests run under Node; tests watch the console lines and the
+    // browser tests' runner reports on it.
+    files: ['*.config.js', 'tests/**'],
+    languageOptions: { globals: { ...globals.node, ...globals.browser } },
+    rules: { 'no-console': 'off' },
+  },
+];
