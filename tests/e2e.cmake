@@ -18,26 +18,29 @@ add_test(NAME e2e_shell
 set_tests_properties(e2e_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
   ENVIRONMENT "SHELL_E2E_BINARY=$<TARGET_FILE:tvr-desktop-probe>;SHELL_E2E_KEY=${TVR_RESPONSE_KEY}")
 
-add_test(NAME e2e_browser
-  COMMAND node --test --test-concurrency=1 ${TVR_E2E_DIR}/browser/
-  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-set_tests_properties(e2e_browser PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 1200
-  ENVIRONMENT "TVR_PROXY_E2E_BINARY=$<TARGET_FILE:tvr-proxy-e2e>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY}")
+# One test per browser file, so a failure names its screen and each file gets its own time limit.
+file(GLOB TVR_BROWSER_TESTS CONFIGURE_DEPENDS ${TVR_E2E_DIR}/browser/*.test.mjs)
+foreach(_browser_test IN LISTS TVR_BROWSER_TESTS)
+  get_filename_component(_name ${_browser_test} NAME_WE)
+  add_test(NAME e2e_browser_${_name}
+    COMMAND node --test --test-concurrency=1 ${_browser_test}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(e2e_browser_${_name} PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 900
+    ENVIRONMENT "TVR_PROXY_E2E_BINARY=$<TARGET_FILE:tvr-proxy-e2e>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY}")
+endforeach()
 
-# The product shell with the real client against the substitute backend; screenshots kept.
-add_test(NAME e2e_client_shell
-  COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/client_shell.test.mjs)
-set_tests_properties(e2e_client_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
-  ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
+# The product shell with the real client against the substitute backend, on a session bus of
+# its own; screenshots kept.
+function(tvr_add_client_shell_test name script)
+  add_test(NAME ${name}
+    COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/${script})
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
+    ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
+endfunction()
 
-# Practice in the product shell: from home into a chapter, keyboard answers, question audio.
-add_test(NAME e2e_practice_shell
-  COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/practice_shell.test.mjs)
-set_tests_properties(e2e_practice_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
-  ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
-
-# Notes, feedback and copying to the X clipboard in the product shell; screenshots kept.
-add_test(NAME e2e_study_shell
-  COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/study_shell.test.mjs)
-set_tests_properties(e2e_study_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
-  ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
+# First screens: start, consent, login, home.
+tvr_add_client_shell_test(e2e_client_shell client_shell.test.mjs)
+# Practice: from home into a chapter, keyboard answers, question audio.
+tvr_add_client_shell_test(e2e_practice_shell practice_shell.test.mjs)
+# Notes, feedback and copying to the X clipboard.
+tvr_add_client_shell_test(e2e_study_shell study_shell.test.mjs)
