@@ -47,7 +47,7 @@ set(TVR_ASSET_FUZZ_SOURCES
 file(GLOB TVR_ASSET_MAPPING_HEADERS CONFIGURE_DEPENDS ${TVR_ASSETS_SRC}/include/tvr/assets/*.hpp)
 add_custom_command(
   OUTPUT ${TVR_ASSET_FUZZER}
-  COMMAND ${TVR_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+  COMMAND ${TVR_CLANGXX} -std=c++20 -Wall -Wextra -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
           -I${TVR_ASSETS_SRC}/include -I${CMAKE_BINARY_DIR}/generated -I${ICU_INCLUDE_DIRS} ${TVR_ASSET_FUZZ_SOURCES} ${ICU_UC_LIBRARY}
           -o ${TVR_ASSET_FUZZER}
   DEPENDS ${TVR_ASSET_FUZZ_SOURCES} ${TVR_ASSET_MAPPING_HEADERS} ${CMAKE_BINARY_DIR}/generated/app_config.hpp

@@ -4,7 +4,6 @@ target_link_libraries(shell_commands_test PRIVATE tvr_commands GTest::gtest_main
 gtest_discover_tests(shell_commands_test)
 
 add_executable(shell_core_test ${CMAKE_CURRENT_LIST_DIR}/shell/shell_core_test.cpp)
-target_compile_options(shell_core_test PRIVATE -Wall -Wextra)
 target_link_libraries(shell_core_test PRIVATE tvr_shell_core GTest::gtest_main)
 gtest_discover_tests(shell_core_test)
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "answer.hpp"
+#include "app_config.hpp"
 #include "header_rules.hpp"
 #include "routing.hpp"
 
@@ -22,7 +23,7 @@ std::string proxy_target();
 
 struct ProxyOptions {
   std::string host = "127.0.0.1";
-  unsigned short port = 27777;  // 0 picks a free port (reported through on_listening)
+  unsigned short port = config::proxy_port;  // 0 picks a free port (reported through on_listening)
   // Connections served at once, each on its own worker; past this they get a 503 error reply.
   std::size_t max_workers = 32;
   // A kept-alive connection idle this long between requests is closed, so that it frees its worker.
