@@ -39,7 +39,7 @@ test('the note list pages by scrolling, and a note is written, copied, edited an
     assert.match(await list.locator('.note-list__text').first().innerText(), /第1条笔记：\n先排除/);
 
     // Small scroll steps reach the end: every page asked once, in order.
-    for (let i = 0; i < 40 && (await list.locator('.note-list__end').textContent()) !== '没有更多笔记了'; i += 1) {
+    for (let i = 0; i < 100 && (await list.locator('.note-list__end').textContent()) !== '没有更多笔记了'; i += 1) {
       await list.locator('.note-list__scroll').evaluate((box) => { box.scrollTop += 120; });
       await page.waitForTimeout(50);
     }
