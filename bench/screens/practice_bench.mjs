@@ -20,9 +20,10 @@ const quantile = (values, q) => {
 };
 const fmt = (n) => n.toFixed(1);
 
-// In the page: at the start of a frame, click `selector` inside `scope`, and time the work
-// (handlers, render and layout) and the moment the next frame has been painted (a task
-// queued from that frame's callback runs after its paint).
+// In the page: at the start of a frame (from its animation-frame callback), click `selector`
+// inside `scope`; `work` is the handlers and Vue's render, `painted` runs until that frame's
+// style, layout and paint are done (a task queued now runs only after them). Waiting for the
+// following frame instead would add a whole frame interval to every figure.
 function timedClicks({ selector, times, scope }) {
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   const task = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -37,10 +38,9 @@ function timedClicks({ selector, times, scope }) {
       if (!target) break;
       const start = performance.now();
       target.click();
-      await task();
-      document.querySelector('.near-slide[data-current]')?.getBoundingClientRect();
+      // Vue's render was queued by the click, ahead of this.
+      await Promise.resolve();
       work.push(performance.now() - start);
-      await frame();
       await task();
       painted.push(performance.now() - start);
     }
@@ -138,7 +138,8 @@ async function inBrowser(body) {
   }
 }
 
-const site = await serveDist();
+// BENCH_DIST serves another build (e.g. a copy taken before a change) for back-to-back figures.
+const site = await serveDist(process.env.BENCH_DIST || undefined);
 try {
   for (const count of [200, 1000]) {
     console.log(`practice screen, ${count} loaded questions: ${await inBrowser((b) => measureMoves(b, site, count))}`);

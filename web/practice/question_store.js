@@ -1,9 +1,23 @@
 // The loaded records of a question screen's session, kept in its state and changed only
 // through here, so that every change is published as exactly the slides it touches.
+// Nothing published is ever changed afterwards: a changed record goes out as a new object,
+// and the first change to a window's list moves the session onto its own copy of that list,
+// so the screen's list only changes through the patches it is sent.
 import { sameQuestionId } from './question_records';
 
 export function createQuestionStore(state, setData) {
   const records = () => (Array.isArray(state.questions_data.chapter_questions) ? state.questions_data.chapter_questions : []);
+  // Lists taken out of what was published: the only ones changed in place.
+  const ownLists = new WeakSet();
+
+  function ownRecords() {
+    const list = records();
+    if (ownLists.has(list)) return list;
+    const own = list.slice();
+    ownLists.add(own);
+    state.questions_data = { ...state.questions_data, chapter_questions: own };
+    return own;
+  }
   // The newest window's token, else the one the screen was opened with.
   const latestParamData = () => state.questions_data.param_data ?? state.params.param_data;
 
@@ -16,7 +30,8 @@ export function createQuestionStore(state, setData) {
   }
 
   function replaceRecords(matches, change) {
-    const list = records();
+    if (!records().some(matches)) return;
+    const list = ownRecords();
     const patch = {};
     list.forEach((record, i) => {
       if (!matches(record)) return;
@@ -27,7 +42,7 @@ export function createQuestionStore(state, setData) {
         patch.questions_current = list[i];
       }
     });
-    if (Object.keys(patch).length) setData(patch);
+    setData(patch);
   }
 
   // Applies to every loaded record of the same position (a window may repeat one).

@@ -21,6 +21,14 @@ function listReply({ from = 0, count = 10, total = 30, make = question, ...field
   };
 }
 
+function deepFreeze(value) {
+  if (value && typeof value === 'object' && !Object.isFrozen(value)) {
+    Object.freeze(value);
+    Object.values(value).forEach(deepFreeze);
+  }
+  return value;
+}
+
 function harness({ list = [listReply()], replies = {}, settings = {}, loggedIn = true, explain = false } = {}) {
   const calls = { toasts: [], navigations: [], queued: [], withdrawn: [], titles: [], alerts: [], logins: [], requests: [], players: [] };
   const backend = {
@@ -56,10 +64,12 @@ function harness({ list = [listReply()], replies = {}, settings = {}, loggedIn =
       return player;
     },
   };
-  // The screen's data, rebuilt only from what the session published.
+  // The screen's data, rebuilt only from what the session published. What was published is
+  // frozen, so a session that changes it afterwards (unseen by a screen that compares what
+  // it holds) fails there; the screen keeps a copy it can patch.
   const screen = {};
   const session = createQuestionSession(services, (patch) => {
-    for (const [key, value] of Object.entries(patch)) assignPath(screen, key, value);
+    for (const [key, value] of Object.entries(patch)) assignPath(screen, key, structuredClone(deepFreeze(value)));
   }, { explain });
   const requestsTo = (path) => calls.requests.filter((r) => r.path === path).map((r) => r.params);
   return { session, calls, screen, services, requestsTo };
