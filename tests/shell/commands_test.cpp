@@ -72,7 +72,7 @@ TEST(Commands, OpenExternalUrlRejections) {
 }
 
 TEST(Commands, MissingOrNonTextUrlIsAnArgumentError) {
-  for (const Argument url : {Argument{}, Argument{.kind = Argument::Kind::other, .text = {}}}) {
+  for (const Argument& url : {Argument{}, Argument{.kind = Argument::Kind::other, .text = {}}}) {
     RecordingOpener opener;
     const Outcome outcome = dispatch("open_external_url", args_with_url(url), key, opener.opener());
     ASSERT_TRUE(std::holds_alternative<Rejected>(outcome));
