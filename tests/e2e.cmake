@@ -42,5 +42,7 @@ endfunction()
 tvr_add_client_shell_test(e2e_client_shell client_shell.test.mjs)
 # Practice: from home into a chapter, keyboard answers, question audio.
 tvr_add_client_shell_test(e2e_practice_shell practice_shell.test.mjs)
+# A mock exam: past papers, keyboard answers, the hand-in check, the result.
+tvr_add_client_shell_test(e2e_exam_shell exam_shell.test.mjs)
 # Notes, feedback and copying to the X clipboard.
 tvr_add_client_shell_test(e2e_study_shell study_shell.test.mjs)

@@ -3,22 +3,13 @@
 // media stack. Screenshots are kept under TVR_ARTIFACTS.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { startBackend } from '../../devbackend/server.js';
-import { waitFor, sleep, launchShell, findWindow, firstStartMs, clickPage, pressKeys, screenshot, quitShell } from './shell_driver.mjs';
+import { waitFor, sleep, startAtHome, clickPage, pressKeys, assertRendered, quitShell } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
-const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
 
 const calls = (backend, endpoint) => backend.log.list({ path: endpoint });
 const lastCall = (backend, endpoint) => calls(backend, endpoint).at(-1);
-
-function assertRendered(id, name) {
-  const colours = screenshot(id, join(artifacts, `${name}.png`));
-  assert.ok(colours > 200, `${name}.png shows a rendered screen (${colours} colours)`);
-}
 
 // The answers the backend recorded for a chapter point set, position → answer.
 async function recorded(backend, pointId) {
@@ -30,15 +21,7 @@ async function recorded(backend, pointId) {
 test('from home into a chapter: keys answer, move, collect and open the card; question audio plays', async () => {
   const backend = await startBackend({ port: 0, autoConfirmMs: 1000 });
   after(() => backend.close());
-  const dataHome = mkdtempSync(join(tmpdir(), 'tvr-practice-'));
-  const shell = launchShell(binary, { target: backend.url, dataHome });
-  const id = await findWindow(shell);
-  await waitFor('the start flow', () => calls(backend, 'devices/active').length > 0, firstStartMs);
-  await sleep(1500);
-  pressKeys(id, 'Return');
-  await waitFor('the signed-in home', () => calls(backend, 'home_uni/exam_menu').length > 0
-    || calls(backend, 'home/exam_menu_v6').length > 0, 60000);
-  await sleep(2500);
+  const { shell, id } = await startAtHome(binary, backend);
   assertRendered(id, 'practice-01-home');
 
   // The first chapter point of the practice list: 7 questions, 3 done, so it opens at the 4th.

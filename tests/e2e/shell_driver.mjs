@@ -3,7 +3,9 @@
 // test file ends.
 import { after } from 'node:test';
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -89,6 +91,12 @@ export function clickPage(id, x, y, pageHeight = 900) {
   execFileSync('xdotool', ['mousemove', '--window', id, String(x), String(y + menuHeight), 'click', '1']);
 }
 
+// Turns the mouse wheel down `notches` times over a point of the page (given as for clickPage).
+export function wheelDownOnPage(id, x, y, notches, pageHeight = 900) {
+  const menuHeight = windowGeometry(id).height - pageHeight;
+  execFileSync('xdotool', ['mousemove', '--window', id, String(x), String(y + menuHeight), 'click', '--repeat', String(notches), '--delay', '100', '5']);
+}
+
 export function pressKeys(id, ...keys) {
   execFileSync('xdotool', ['windowfocus', '--sync', id]);
   execFileSync('xdotool', ['key', '--window', id, ...keys]);
@@ -100,6 +108,29 @@ export function screenshot(id, file) {
   mkdirSync(dirname(file), { recursive: true });
   execFileSync('import', ['-window', id, file]);
   return Number(execFileSync('convert', [file, '-format', '%k', 'info:'], { encoding: 'utf8' }));
+}
+
+// Where screenshots of the client runs are kept.
+export const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
+
+// Keeps a screenshot under `artifacts` and checks that it shows a painted screen.
+export function assertRendered(id, name) {
+  const colours = screenshot(id, join(artifacts, `${name}.png`));
+  assert.ok(colours > 200, `${name}.png shows a rendered screen (${colours} colours)`);
+}
+
+// Starts `binary` on fresh folders against the substitute `backend`, accepts the agreements
+// and waits for the signed-in home; answers the shell and its window id.
+export async function startAtHome(binary, backend) {
+  const shell = launchShell(binary, { target: backend.url, dataHome: mkdtempSync(join(tmpdir(), 'tvr-shell-')) });
+  const id = await findWindow(shell);
+  const asked = (endpoint) => backend.log.list({ path: endpoint }).length > 0;
+  await waitFor('the start flow', () => asked('devices/active'), firstStartMs);
+  await sleep(1500);
+  pressKeys(id, 'Return');
+  await waitFor('the signed-in home', () => asked('home_uni/exam_menu') || asked('home/exam_menu_v6'), 60000);
+  await sleep(2500);
+  return { shell, id };
 }
 
 export async function quitShell(id, shell) {

@@ -4,21 +4,12 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { startBackend } from '../../devbackend/server.js';
-import { waitFor, sleep, launchShell, findWindow, firstStartMs, pressKeys, screenshot, quitShell, clickPage } from './shell_driver.mjs';
+import { waitFor, sleep, startAtHome, pressKeys, assertRendered, quitShell, clickPage } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
-const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
 
 const calls = (backend, endpoint) => backend.log.list({ path: endpoint });
-
-function assertRendered(id, name) {
-  const colours = screenshot(id, join(artifacts, `${name}.png`));
-  assert.ok(colours > 200, `${name}.png shows a rendered screen (${colours} colours)`);
-}
 
 const clipboardText = () => execFileSync('xclip', ['-selection', 'clipboard', '-o'], { encoding: 'utf8' });
 
@@ -26,15 +17,7 @@ const clipboardText = () => execFileSync('xclip', ['-selection', 'clipboard', '-
 test('a wrong answer, its explanation copied to the clipboard, "看懂了", a note written, copied and deleted', async () => {
   const backend = await startBackend({ port: 0, autoConfirmMs: 1000 });
   after(() => backend.close());
-  const dataHome = mkdtempSync(join(tmpdir(), 'tvr-study-'));
-  const shell = launchShell(binary, { target: backend.url, dataHome });
-  const id = await findWindow(shell);
-  await waitFor('the start flow', () => calls(backend, 'devices/active').length > 0, firstStartMs);
-  await sleep(1500);
-  pressKeys(id, 'Return');
-  await waitFor('the signed-in home', () => calls(backend, 'home_uni/exam_menu').length > 0
-    || calls(backend, 'home/exam_menu_v6').length > 0, 60000);
-  await sleep(2500);
+  const { shell, id } = await startAtHome(binary, backend);
   clickPage(id, 482, 658);
   await waitFor('the chapter set', () => calls(backend, 'questions/list').length > 0);
   await sleep(2000);

@@ -1,0 +1,102 @@
+// A mock exam in the real shell against the substitute backend: from home through the past
+// papers to a fresh attempt, questions answered from the keyboard, the hand-in check confirmed
+// and the result shown. Screenshots are kept under TVR_ARTIFACTS.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startBackend } from '../../devbackend/server.js';
+import {
+  waitFor, sleep, startAtHome, clickPage, wheelDownOnPage, pressKeys, assertRendered, quitShell,
+} from './shell_driver.mjs';
+
+const binary = process.env.CLIENT_E2E_BINARY;
+
+const calls = (backend, endpoint) => backend.log.list({ path: endpoint });
+const CHECK = 'simulated_examination_papers/submission_inspection';
+const HAND_IN = 'simulated_examination_papers/hand_examination_paper';
+const RESULT = 'simulated_examination_papers/complete_result_v2';
+
+// Clicks a point and waits until the backend was asked `endpoint` once more.
+async function clickLoads(backend, id, [x, y], endpoint) {
+  const before = calls(backend, endpoint).length;
+  clickPage(id, x, y);
+  await waitFor(endpoint, () => calls(backend, endpoint).length > before, 60000);
+  await sleep(1500);
+}
+
+// The attempt's answers as the backend recorded them, position → answer.
+async function recorded(backend, { examination_config_id: paper, examination_paper_id: attempt }) {
+  const query = `method=simulated_examination_questions&examination_config_id=${paper}&examination_paper_id=${attempt}`;
+  const { answers } = await fetch(`${backend.url}/__control/practice/answers?${query}`).then((reply) => reply.json());
+  return Object.fromEntries(answers.map((row) => [row.answer_position, row.answer]));
+}
+
+test('from the past papers into a new exam: keys answer and move, the check is confirmed, the result shows', async () => {
+  const backend = await startBackend({ port: 0, autoConfirmMs: 1000 });
+  after(() => backend.close());
+  const { shell, id } = await startAtHome(binary, backend);
+
+  // The bank "历年真题" sits at the bottom of home; then the first course, its first paper's
+  // "考试模式", the second subject (paper 502, no open attempt) and its start button.
+  clickPage(id, 60, 500);
+  pressKeys(id, 'End');
+  await sleep(1000);
+  await clickLoads(backend, id, [435, 367], 'courses/list_old_exam');
+  await clickLoads(backend, id, [433, 74], 'chapter_menus/list_old_exam');
+  assertRendered(id, 'exam-01-past-papers');
+  await clickLoads(backend, id, [496, 195], 'simulated_examination_papers/examination_subjects');
+  await clickLoads(backend, id, [482, 225], 'simulated_examination_papers/details');
+  assert.equal(calls(backend, 'simulated_examination_papers/details').at(-1).payload.examination_config_id, '502');
+  assertRendered(id, 'exam-02-detail');
+  await clickLoads(backend, id, [482, 862], 'questions/list');
+  assert.equal(calls(backend, 'simulated_examination_papers/start_exam').length, 1);
+  const set = calls(backend, 'questions/list')[0].payload;
+  assert.deepEqual([set.method, set.examination_config_id, set.is_paging], ['simulated_examination_questions', '502', '1']);
+  assertRendered(id, 'exam-03-first-question');
+
+  // 1 single choice, 2 true or false: one letter answers and moves on; 3 multiple choice:
+  // letters then Enter; back with ← and forward with →; 4 a case question.
+  const answered = (position, answer) => waitFor(`the answer of question ${position}`,
+    async () => (await recorded(backend, set))[position] === answer);
+  pressKeys(id, 'a');
+  await answered(1, 'A');
+  await sleep(800);
+  pressKeys(id, 'b');
+  await answered(2, 'B');
+  await sleep(800);
+  pressKeys(id, 'a', 'c', 'Return');
+  await answered(3, 'AC');
+  await sleep(800);
+  pressKeys(id, 'Left');
+  await sleep(800);
+  assertRendered(id, 'exam-04-back-on-3');
+  pressKeys(id, 'Right');
+  await sleep(800);
+  pressKeys(id, 'b');
+  await answered(4, 'B');
+  await sleep(800);
+  assert.deepEqual(Object.keys(await recorded(backend, set)).map(Number), [1, 2, 3, 4]);
+
+  // Question 5 has an option C, so Shift+C opens the card; its last cell leads to question
+  // 100, and a move past it asks for the check.
+  pressKeys(id, 'shift+c');
+  await waitFor('the card', () => calls(backend, 'questions/card').length === 1);
+  await sleep(1500);
+  wheelDownOnPage(id, 482, 700, 12);
+  await sleep(1000);
+  assertRendered(id, 'exam-05-card');
+  await clickLoads(backend, id, [805, 790], 'questions/list');
+  assert.equal(calls(backend, CHECK).length, 0);
+  pressKeys(id, 'Right');
+  await waitFor('the hand-in check', () => calls(backend, CHECK).length === 1);
+  await sleep(1500);
+  assertRendered(id, 'exam-06-check');
+
+  await clickLoads(backend, id, [567, 505], RESULT);
+  const [handIn] = calls(backend, HAND_IN);
+  assert.deepEqual([handIn.payload.examination_paper_id, handIn.payload.is_paging], [set.examination_paper_id, '1']);
+  assert.equal(calls(backend, RESULT).at(-1).payload.examination_paper_id, set.examination_paper_id);
+  await sleep(1000);
+  assertRendered(id, 'exam-07-result');
+
+  assert.equal(await quitShell(id, shell), 0);
+});
