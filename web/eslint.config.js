@@ -5,8 +5,8 @@ import checkFile from 'eslint-plugin-check-file';
 import vue from 'eslint-plugin-vue';
 import globals from 'globals';
 
-const SNAKE_CASE = '+([a-z])*([a-z0-9])*(_+([a-z0-9]))';
-const KEBAB_CASE = '+([a-z])*([a-z0-9])*(-+([a-z0-9]))';
+// A test file takes the name of what it tests: snake_case for a module, kebab-case for a component.
+const SNAKE_OR_KEBAB_CASE = '@(+([a-z])*([a-z0-9])*(_+([a-z0-9]))|+([a-z])*([a-z0-9])*(-+([a-z0-9])))';
 
 export default [
   { ignores: ['dist/**'] },
@@ -19,15 +19,14 @@ export default [
       // Failures are reported with console.warn and console.error; plain console.log lines are
       // part of a module's behaviour and allowed only in the modules below.
       'no-console': ['error', { allow: ['warn', 'error'] }],
-      // Modules and tests are snake_case (a component's test takes the component's kebab-case
-      // name); components are kebab-case, except the runtime's built-in components and a
-      // fixture app's root, which are PascalCase like the tags they stand for.
+      // Modules are snake_case, components kebab-case, except the runtime's built-in components
+      // and a fixture app's root, which are PascalCase.
       'check-file/filename-naming-convention': ['error', {
-        '!(tests)/**/*.{js,mjs}': SNAKE_CASE,
-        '*.{js,mjs}': SNAKE_CASE,
-        'tests/**/*.{js,mjs}': `@(${SNAKE_CASE}|${KEBAB_CASE})`,
-        '!(runtime|tests)/**/*.vue': KEBAB_CASE,
-        'tests/browser/fixture/**/*.vue': KEBAB_CASE,
+        '!(tests)/**/*.{js,mjs}': 'SNAKE_CASE',
+        '*.{js,mjs}': 'SNAKE_CASE',
+        'tests/**/*.{js,mjs}': SNAKE_OR_KEBAB_CASE,
+        '!(runtime|tests)/**/*.vue': 'KEBAB_CASE',
+        'tests/browser/fixture/**/*.vue': 'KEBAB_CASE',
         'runtime/components/*.vue': 'PASCAL_CASE',
         'tests/browser/*_fixture/*.vue': 'PASCAL_CASE',
       }, { ignoreMiddleExtensions: true }],
