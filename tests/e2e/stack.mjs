@@ -86,9 +86,15 @@ export async function withSignedIn({ route, autoConfirmMs = 200, storage = {} },
       await waitUntil('the home tab to store its exam', () => readStored(stack.page, 'current_examination_id_0').then((id) => id != null));
     }
     if (route) await openRoute(stack.page, route);
+    // The login toast's mask takes keys and clicks until it goes; the test starts after it.
+    await maskGone(stack.page);
     return body(stack);
   });
 }
+
+// Resolves once no masked toast or loading indicator is up: typing under one is lost, as it
+// is for a user.
+export const maskGone = (page) => page.locator('dialog.tvr-toast-mask[open]').waitFor({ state: 'detached' });
 
 // The page on top of the stack; the pages under it stay mounted but hidden.
 export const view = (page) => page.locator('section.tvr-page:visible');

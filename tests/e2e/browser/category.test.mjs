@@ -2,7 +2,7 @@
 // backend: the tree and its rail, the search, and the exam switch with its fallbacks.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, readStored, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, control, maskGone, readStored, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
 
 const ROUTE = '/pages/category/index';
 
@@ -119,8 +119,7 @@ test('search: the empty-text toast, the empty state with the typed text, deletin
     await view(page).getByText('搜索', { exact: true }).click();
     await waitUntil('the toast', async () => (await toasts(page)).includes('请输入您的考试科目！'));
     assert.equal(calls(stack, 'examinations/index').length, 0);
-    // The toast's mask takes keys as well as clicks while it shows, as it does for a user.
-    await page.locator('dialog.tvr-toast-mask[open]').waitFor({ state: 'detached' });
+    await maskGone(page);
 
     const input = view(page).getByPlaceholder('搜索您的考试科目');
     await input.fill('天文学');

@@ -2,7 +2,7 @@
 // backend: answering without verdicts, the countdown, the hand-in check and the hand-ins.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, control, maskGone, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
 
 const DETAIL = '/pages/simulated_exam_detail/index?examination_config_id=601';
 const RESULT = /#\/pages\/simulated_exam_result\/index\?examination_paper_id=(\d+)/;
@@ -75,6 +75,7 @@ test('answering shows choices only, moves on after every answer, keeps 500 chara
       await page.keyboard.press('ArrowRight');
       await atPosition(page, target);
     }
+    await maskGone(page);
     await slide(page).locator('textarea').fill('药'.repeat(600));
     await waitUntil('the text cut at 500', async () => (await slide(page).locator('.text-answer-count').textContent()) === '500/500');
     assert.equal((await slide(page).locator('textarea').inputValue()).length, 500);
