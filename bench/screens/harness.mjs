@@ -5,11 +5,12 @@ import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
+import buildDefaults from '../../web/core/build_defaults.json' with { type: 'json' };
 
 const webRoot = fileURLToPath(new URL('../../web/', import.meta.url));
 const { chromium } = createRequire(join(webRoot, 'package.json'))('playwright-core');
 
-export const PROXY_ORIGIN = 'http://127.0.0.1:27777';
+export const PROXY_ORIGIN = `http://127.0.0.1:${buildDefaults.proxyPort}`;
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png', '.svg': 'image/svg+xml', '.json': 'application/json' };
 const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];

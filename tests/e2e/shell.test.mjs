@@ -9,6 +9,7 @@ import { createServer } from 'node:http';
 import { createServer as createTcpServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
+import buildDefaults from '../../web/core/build_defaults.json' with { type: 'json' };
 import { waitFor, sleep, launchShell, findWindow, firstStartMs, mainWindowCount, windowGeometry, pressKeys, quitShell } from './shell_driver.mjs';
 
 const binary = process.env.SHELL_E2E_BINARY;
@@ -189,7 +190,7 @@ test('with the proxy port taken the window still opens after the listen-failure 
   // The previous shell may still be releasing the port as it exits.
   const blocker = await waitFor('the proxy port', () => new Promise((resolve) => {
     const server = createTcpServer();
-    server.once('error', () => resolve(null)).listen(27777, '127.0.0.1', () => resolve(server));
+    server.once('error', () => resolve(null)).listen(buildDefaults.proxyPort, '127.0.0.1', () => resolve(server));
   }), 10000);
   const folder = mkdtempSync(join(tmpdir(), 'tvr-shell-'));
   const dataHome = join(folder, 'data');

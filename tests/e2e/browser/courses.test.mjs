@@ -2,25 +2,13 @@
 // to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, openRoute, texts as lines, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, clickOpens, control, openRoute, texts as lines, view, waitUntil, withSignedIn } from '../stack.mjs';
 
 // Opens `route` over the home tab after a login, or over the login screen with the guest
 // session of a device that has not logged in.
 const withClient = ({ signedIn }, route, body) => withSignedIn({ route, autoConfirmMs: signedIn ? 200 : null }, body);
 
 const title = (page) => view(page).locator('.tvr-navbar-title').textContent();
-
-// A click opened `route` (with `marker` in its query): the page is there, or, while that
-// screen is not part of the client yet, the navigation to it was attempted and logged.
-async function clickOpens(stack, locator, route, marker) {
-  const since = stack.consoleLines.length;
-  await locator.click();
-  await waitUntil(`the link to ${route}`, () => {
-    const url = decodeURIComponent(stack.page.url());
-    return (url.includes(route) && url.includes(marker))
-      || stack.consoleLines.slice(since).some((line) => line.includes('跳转') && line.includes(route));
-  });
-}
 
 test('course list: title and whole query to the backend, progress lines, a row opens its chapters, reload on return', async () => {
   await withClient({ signedIn: true }, '/pages/course_list/index?examination_id=101&title=精选课程', async (stack) => {

@@ -8,9 +8,12 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import buildDefaults from '../../core/build_defaults.json' with { type: 'json' };
 
 export const WEB_ROOT = fileURLToPath(new URL('../../', import.meta.url));
 export const DIST_DIR = path.join(WEB_ROOT, 'dist');
+// Where the built client sends its API calls: the shell's proxy on loopback.
+export const PROXY_ORIGIN = `http://127.0.0.1:${buildDefaults.proxyPort}`;
 
 const CHROMIUM_ARGS = [
   '--headless',

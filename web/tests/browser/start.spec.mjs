@@ -3,7 +3,7 @@
 // deciphered under the key from the bridge, and the route the start page chooses.
 import assert from 'node:assert/strict';
 import CryptoJS from 'crypto-js';
-import { openPage, servedDist } from './harness.mjs';
+import { PROXY_ORIGIN, openPage, servedDist } from './harness.mjs';
 
 const KEY = 'Tvr4Dsk8';
 const encipher = (object) =>
@@ -11,7 +11,7 @@ const encipher = (object) =>
 
 // Answers every proxy call: activation enciphered, anything else a plain success.
 async function answerProxy(context, seen) {
-  await context.route('http://127.0.0.1:27777/**', async (route) => {
+  await context.route(`${PROXY_ORIGIN}/**`, async (route) => {
     const request = route.request();
     const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': 'Country, Content-Type, Cache-Control, Pragma' };
     if (request.method() === 'OPTIONS') return route.fulfill({ status: 204, headers: cors });

@@ -1,5 +1,6 @@
 // Popups on a long page, driven by the browser tests through window.fixture and window.log.
 import { createApp } from 'vue';
+import '@/runtime/base.css';
 import App from './App.vue';
 
 window.log = [];
