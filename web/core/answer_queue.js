@@ -4,13 +4,11 @@
 // when the backend is unreachable) is retried with growing back-off until the backend
 // answers. Any backend answer, an error included, ends the entry: the backend has decided.
 // Screens never wait on it.
-import config from './config';
 import { getDeviceSid } from './device';
 import { postApiRequest } from './request';
-import { getStorage, setStorage } from './storage';
+import { STORAGE_KEYS, getStorage, setStorage } from './storage';
 
 export const ANSWER_PATH = 'questions/answer_question';
-export const ANSWER_QUEUE_KEY = `answer_queue_${config.debug}`;
 export const FIRST_RETRY_MS = 1000;
 export const MAX_RETRY_MS = 60000;
 
@@ -125,7 +123,7 @@ function queue() {
   if (!sharedQueue) {
     sharedQueue = createAnswerQueue({
       send: (params) => postApiRequest(ANSWER_PATH, params),
-      storage: { read: () => getStorage(ANSWER_QUEUE_KEY), write: (list) => setStorage(ANSWER_QUEUE_KEY, list) },
+      storage: { read: () => getStorage(STORAGE_KEYS.answerQueue), write: (list) => setStorage(STORAGE_KEYS.answerQueue, list) },
     });
   }
   return sharedQueue;

@@ -17,6 +17,7 @@ export const STORAGE_KEYS = Object.freeze({
   currentExaminationName: `current_examination_name_${suffix}`,
   fr: `fr${suffix}`,
   shareHistoryId: `share_history_id${suffix}`,
+  answerQueue: `answer_queue_${suffix}`,
   fontModel: 'training_question_font_model',
   lightModel: 'training_question_light_model',
   readingMode: 'training_question_is_reading_mode',

@@ -8,10 +8,10 @@ import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, expect, it, vi } from 'vitest';
 import config from '../../../core/config.js';
 import { tryActivateDevice } from '../../../core/activation.js';
-import { ANSWER_PATH, ANSWER_QUEUE_KEY, createAnswerQueue } from '../../../core/answer_queue.js';
+import { ANSWER_PATH, createAnswerQueue } from '../../../core/answer_queue.js';
 import { getDeviceSid } from '../../../core/device.js';
 import { getApiRequest, postApiRequest, postRequest } from '../../../core/request.js';
-import { getStorage, setStorage } from '../../../core/storage.js';
+import { STORAGE_KEYS, getStorage, setStorage } from '../../../core/storage.js';
 import { isMatchingQuestion, isMultiChoiceQuestion, isOneTapQuestion } from '../../../practice/question_rules.js';
 import { createQuestionSession } from '../../../practice/session.js';
 
@@ -65,7 +65,7 @@ function handClock() {
 function clientQueue(clock) {
   return createAnswerQueue({
     send: (params) => postApiRequest(ANSWER_PATH, params),
-    storage: { read: () => getStorage(ANSWER_QUEUE_KEY), write: (list) => setStorage(ANSWER_QUEUE_KEY, list) },
+    storage: { read: () => getStorage(STORAGE_KEYS.answerQueue), write: (list) => setStorage(STORAGE_KEYS.answerQueue, list) },
     timers: clock,
   });
 }

@@ -167,6 +167,7 @@ describe('the client answer queue through the request layer', () => {
     expect(sent.url).toMatch(/questions\/answer_question$/);
     expect(sent.data).toMatchObject({ chapter_question_id: 7, answer: 'AB', sid: 'sid-answering' });
     await settle();
-    expect(localStorage.getItem(second.ANSWER_QUEUE_KEY)).not.toContain('AB');
+    const { STORAGE_KEYS } = await import('../../../core/storage.js');
+    expect(localStorage.getItem(STORAGE_KEYS.answerQueue)).not.toContain('AB');
   });
 });
