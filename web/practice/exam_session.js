@@ -7,7 +7,7 @@
 import { isSuccess } from '@/core/envelope';
 import { createCountdown, ZERO_TEXT } from './countdown';
 import { createQuestionActions } from './question_actions';
-import { contextIds, normalizeQuestionRecord } from './question_records';
+import { contextIds } from './question_records';
 import { createQuestionStore } from './question_store';
 import { createQuestionMoves } from './question_moves';
 import { PATHS, SESSION_TEXT } from './session';
@@ -63,14 +63,20 @@ export function createExamSession(services, setData) {
   let alive = true;
   let handInBusy = false;
 
-  function set(patch) {
-    Object.assign(state, patch);
-    setData({ ...patch });
-  }
-
   const store = createQuestionStore(state, setData);
-  const { records, latestParamData, findQuestion, setQuestion } = store;
-  const actions = createQuestionActions({ services, store, isAlive: () => alive });
+  const { set, takeWindow, records, latestParamData, findQuestion, setQuestion } = store;
+  // Collect keeps the screen masked while it runs.
+  const actions = createQuestionActions({
+    services,
+    store,
+    isAlive: () => alive,
+    submit,
+    collectBusy: {
+      show: () => services.showLoading(SESSION_TEXT.loading, { mask: true }),
+      hide: () => services.hideLoading(),
+    },
+  });
+  const { checkAnswer, answerQuestion, toggleCollect, questionTypeDescription } = actions;
   const countdown = createCountdown({
     now: services.now,
     setInterval: services.setInterval,
@@ -124,9 +130,7 @@ export function createExamSession(services, setData) {
       return;
     }
     const loaded = append ? records().length : 0;
-    const fresh = (Array.isArray(reply.chapter_questions) ? reply.chapter_questions : []).map(normalizeQuestionRecord);
-    const chapterQuestions = append ? [...records(), ...fresh] : fresh;
-    set({ questions_data: { ...reply, chapter_questions: chapterQuestions } });
+    const chapterQuestions = takeWindow(reply, append);
     showQuestion(append ? loaded : openingWindowIndex(chapterQuestions, reply.answer_position, reply.no_skip_next));
     if (reply.examination_name) services.setTitle(reply.examination_name);
     const remaining = reply.remaining_time_exam;
@@ -172,26 +176,6 @@ export function createExamSession(services, setData) {
     if (state.auto_next) scheduleAutoNext();
   }
 
-  function checkAnswer(letter, { questionId, testIndex } = {}) {
-    const record = findQuestion(questionId);
-    if (!record || !letter) return;
-    if (record.user_answer) {
-      toast(SESSION_TEXT.alreadyAnswered);
-      return;
-    }
-    actions.choose(record, letter, testIndex, submit);
-  }
-
-  function answerQuestion(questionId) {
-    const record = findQuestion(questionId);
-    if (!record) return;
-    if (record.user_answer) {
-      toast(SESSION_TEXT.alreadySubmitted);
-      return;
-    }
-    actions.confirm(record, submit);
-  }
-
   // Keeps at most 500 characters; returns false when the box must be put back to the kept
   // text (cut to the limit, or the question already answered).
   function inputAnswer(text, questionId) {
@@ -212,21 +196,6 @@ export function createExamSession(services, setData) {
     }
     const { answer_position: _position, ...params } = state.params;
     await actions.redo(record, params, EXAM_TEXT.redoDone);
-  }
-
-  // Collect keeps the screen masked while it runs.
-  async function toggleCollect(questionId) {
-    const record = findQuestion(questionId);
-    if (!record) return;
-    await actions.collect(record, {
-      show: () => services.showLoading(SESSION_TEXT.loading, { mask: true }),
-      hide: () => services.hideLoading(),
-    });
-  }
-
-  async function questionTypeDescription(questionId) {
-    const record = findQuestion(questionId);
-    if (record) await actions.typeHelp(record);
   }
 
   // ---- handing in ----

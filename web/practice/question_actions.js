@@ -1,6 +1,7 @@
-// What both question sessions (practice and mock exam) do to one question once their own
-// rules have let the action through: choosing, the answer a confirm sends, the redo,
-// collect and question-type help requests. Records change through the session's store.
+// What both question sessions (practice and mock exam) do to one question: taking a choice
+// or a confirm (refused once answered, or while the session's own rule blocks answering),
+// the redo once the session's rules let it through, collect and question-type help.
+// Records change through the session's store.
 import { isSuccess } from '@/core/envelope';
 import { contextIds } from './question_records';
 import { isMatchingQuestion, isOneTapQuestion, isTextQuestion, joinMatchingSlots, toggleLetter } from './question_rules';
@@ -12,6 +13,8 @@ export const QUESTION_PATHS = Object.freeze({
 });
 
 export const ACTION_TEXT = Object.freeze({
+  alreadyAnswered: '本题已答，不可更改答案',
+  alreadySubmitted: '本题已答，不可重复提交',
   answerFirst: '请先作答',
   redoFailed: '重做失败',
   collected: '收藏成功',
@@ -21,11 +24,19 @@ export const ACTION_TEXT = Object.freeze({
 });
 
 // `isAlive()` is false once the screen is gone: late replies then change nothing.
-export function createQuestionActions({ services, store, isAlive }) {
+// `submit(record, answer)` takes a finished answer; `answerBlock()` is the text that refuses
+// any answer now ('' when answering is open); `collectBusy` an optional { show(), hide() }
+// around the collect request.
+export function createQuestionActions({ services, store, isAlive, submit, answerBlock = () => '', collectBusy }) {
   const toast = (text) => services.toast(text);
+  // Acts on the question unless a refusal text says why not, which is then shown.
+  function unlessRefused(refusal, act) {
+    if (refusal) toast(refusal);
+    else act();
+  }
 
   // A one-tap question is answered by the tap; the others collect a pending choice.
-  function choose(record, letter, testIndex, submit) {
+  function choose(record, letter, testIndex) {
     if (isOneTapQuestion(record)) {
       submit(record, letter);
     } else if (isMatchingQuestion(record)) {
@@ -39,10 +50,24 @@ export function createQuestionActions({ services, store, isAlive }) {
     }
   }
 
-  function confirm(record, submit) {
+  function confirm(record) {
     const answer = isMatchingQuestion(record) ? joinMatchingSlots(record.btest_answers) : String(record.select_user_answer || '');
     if (!answer) toast(ACTION_TEXT.answerFirst);
     else submit(record, answer);
+  }
+
+  // An option tap (matching group: `testIndex` is the sub-item).
+  function checkAnswer(letter, { questionId, testIndex } = {}) {
+    const record = store.findQuestion(questionId);
+    if (!record || !letter) return;
+    unlessRefused(record.user_answer ? ACTION_TEXT.alreadyAnswered : answerBlock(), () => choose(record, letter, testIndex));
+  }
+
+  // "确认回答".
+  function answerQuestion(questionId) {
+    const record = store.findQuestion(questionId);
+    if (!record) return;
+    unlessRefused(answerBlock() || (record.user_answer ? ACTION_TEXT.alreadySubmitted : ''), () => confirm(record));
   }
 
   // `params`: the session's parameters for the request, without a position.
@@ -60,18 +85,19 @@ export function createQuestionActions({ services, store, isAlive }) {
     toast(doneText);
   }
 
-  // `busy`: optional { show(), hide() } around the request.
-  async function collect(record, busy) {
+  async function toggleCollect(questionId) {
+    const record = store.findQuestion(questionId);
+    if (!record) return;
     const isAdd = Number(record.is_collect) === 1 ? 0 : 1;
     const params = { chapter_question_id: record.id, is_add: isAdd, ...contextIds(record) };
     const paramData = store.latestParamData();
     if (paramData !== undefined && paramData !== null && paramData !== '') params.param_data = paramData;
-    busy?.show();
+    collectBusy?.show();
     let reply;
     try {
       reply = (await services.getApiRequest(QUESTION_PATHS.collect, params))?.data;
     } finally {
-      if (isAlive()) busy?.hide();
+      if (isAlive()) collectBusy?.hide();
     }
     if (!isAlive()) return;
     if (!isSuccess(reply)) {
@@ -82,12 +108,14 @@ export function createQuestionActions({ services, store, isAlive }) {
     toast(isAdd ? ACTION_TEXT.collected : ACTION_TEXT.uncollected);
   }
 
-  async function typeHelp(record) {
+  async function questionTypeDescription(questionId) {
+    const record = store.findQuestion(questionId);
+    if (!record) return;
     const reply = (await services.postApiRequest(QUESTION_PATHS.styleHelp,
       { chapter_question_id: record.id, ...contextIds(record) }))?.data;
     if (!isAlive() || !isSuccess(reply)) return;
     services.openAlert({ title: ACTION_TEXT.typeHelpTitle, message: String(reply.style_explains ?? '') });
   }
 
-  return { choose, confirm, redo, collect, typeHelp };
+  return { checkAnswer, answerQuestion, redo, toggleCollect, questionTypeDescription };
 }

@@ -1,9 +1,10 @@
-// The loaded records of a question screen's session, kept in its state and changed only
-// through here, so that every change is published as exactly the slides it touches.
+// The state of a question screen's session, published through the screen's `setData`; the
+// loaded records in it change only through here, so that every change is published as
+// exactly the slides it touches.
 // Nothing published is ever changed afterwards: a changed record goes out as a new object,
 // and the first change to a window's list moves the session onto its own copy of that list,
 // so the screen's list only changes through the patches it is sent.
-import { sameQuestionId } from './question_records';
+import { normalizeQuestionRecord, sameQuestionId } from './question_records';
 
 export function createQuestionStore(state, setData) {
   const records = () => (Array.isArray(state.questions_data.chapter_questions) ? state.questions_data.chapter_questions : []);
@@ -18,6 +19,21 @@ export function createQuestionStore(state, setData) {
     state.questions_data = { ...state.questions_data, chapter_questions: own };
     return own;
   }
+  // Any other change of the session's state: kept, then published as it is.
+  function set(patch) {
+    Object.assign(state, patch);
+    setData({ ...patch });
+  }
+
+  // A loaded window's reply becomes `questions_data`: its records normalised, after the loaded
+  // ones when appended. Returns the new list.
+  function takeWindow(reply, append) {
+    const fresh = (Array.isArray(reply.chapter_questions) ? reply.chapter_questions : []).map(normalizeQuestionRecord);
+    const list = append ? [...records(), ...fresh] : fresh;
+    set({ questions_data: { ...reply, chapter_questions: list } });
+    return list;
+  }
+
   // The newest window's token, else the one the screen was opened with.
   const latestParamData = () => state.questions_data.param_data ?? state.params.param_data;
 
@@ -59,5 +75,5 @@ export function createQuestionStore(state, setData) {
     replaceRecords((record) => sameQuestionId(record.id, id), () => ({ ...fields }));
   }
 
-  return { records, latestParamData, findQuestion, setQuestion, patchQuestionById };
+  return { set, takeWindow, records, latestParamData, findQuestion, setQuestion, patchQuestionById };
 }

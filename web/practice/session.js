@@ -5,7 +5,7 @@
 // in so the session runs without a page.
 import { isSuccess } from '@/core/envelope';
 import { normalizePageRouteOptions } from '@/core/route_options';
-import { contextIds, normalizeQuestionRecord, questionMedia } from './question_records';
+import { contextIds, questionMedia } from './question_records';
 import { createQuestionStore } from './question_store';
 import { ACTION_TEXT, createQuestionActions, QUESTION_PATHS } from './question_actions';
 import { createQuestionMoves } from './question_moves';
@@ -21,8 +21,8 @@ export const SESSION_TEXT = Object.freeze({
   loadFailed: '加载失败',
   defaultTitle: '刷题',
   closeFailed: '上报失败',
-  alreadyAnswered: '本题已答，不可更改答案',
-  alreadySubmitted: '本题已答，不可重复提交',
+  alreadyAnswered: ACTION_TEXT.alreadyAnswered,
+  alreadySubmitted: ACTION_TEXT.alreadySubmitted,
   readingBlocked: '背题模式下不可作答，请先在设置中关闭',
   answerFirst: ACTION_TEXT.answerFirst,
   redoInReading: '请切换答题模式，再进行重做',
@@ -115,14 +115,16 @@ export function createQuestionSession(services, setData, { explain = false } = {
   let audioPoll = null;
   const swipe = { latch: false, drag: { dx: 0, dy: 0 }, transition: null };
 
-  function set(patch) {
-    Object.assign(state, patch);
-    setData({ ...patch });
-  }
-
   const store = createQuestionStore(state, setData);
-  const { records, latestParamData, findQuestion, setQuestion, patchQuestionById } = store;
-  const actions = createQuestionActions({ services, store, isAlive: () => alive });
+  const { set, takeWindow, records, latestParamData, findQuestion, setQuestion, patchQuestionById } = store;
+  const actions = createQuestionActions({
+    services,
+    store,
+    isAlive: () => alive,
+    submit,
+    answerBlock: () => (state.is_reading_mode ? SESSION_TEXT.readingBlocked : ''),
+  });
+  const { checkAnswer, answerQuestion, toggleCollect, questionTypeDescription } = actions;
   const toast = (text) => services.toast(text);
 
   const view = () => ({ readingMode: state.is_reading_mode, verdicts: true });
@@ -215,9 +217,7 @@ export function createQuestionSession(services, setData, { explain = false } = {
       return;
     }
     openPromotion(reply);
-    const fresh = (Array.isArray(reply.chapter_questions) ? reply.chapter_questions : []).map(normalizeQuestionRecord);
-    const chapterQuestions = append ? [...records(), ...fresh] : fresh;
-    set({ questions_data: { ...reply, chapter_questions: chapterQuestions } });
+    const chapterQuestions = takeWindow(reply, append);
     showQuestion(openingWindowIndex(chapterQuestions, reply.answer_position, reply.no_skip_next));
     services.setTitle(reply.examination_name || SESSION_TEXT.defaultTitle);
     set({ is_get_question: false });
@@ -332,34 +332,6 @@ export function createQuestionSession(services, setData, { explain = false } = {
     if (state.auto_next && isQuestionAnsweredCorrect(record, answer)) scheduleAutoNext();
   }
 
-  function checkAnswer(letter, { questionId, testIndex } = {}) {
-    const record = findQuestion(questionId);
-    if (!record || !letter) return;
-    if (record.user_answer) {
-      toast(SESSION_TEXT.alreadyAnswered);
-      return;
-    }
-    if (state.is_reading_mode) {
-      toast(SESSION_TEXT.readingBlocked);
-      return;
-    }
-    actions.choose(record, letter, testIndex, submit);
-  }
-
-  function answerQuestion(questionId) {
-    const record = findQuestion(questionId);
-    if (!record) return;
-    if (state.is_reading_mode) {
-      toast(SESSION_TEXT.readingBlocked);
-      return;
-    }
-    if (record.user_answer) {
-      toast(SESSION_TEXT.alreadySubmitted);
-      return;
-    }
-    actions.confirm(record, submit);
-  }
-
   // Returns false when the text was refused (too long, answered, reading mode), so the screen
   // can put the box back to the stored text.
   function inputAnswer(text, questionId) {
@@ -383,16 +355,6 @@ export function createQuestionSession(services, setData, { explain = false } = {
       return;
     }
     await actions.redo(record, withoutAnswerPosition(state.params), SESSION_TEXT.redoDone);
-  }
-
-  async function toggleCollect(questionId) {
-    const record = findQuestion(questionId);
-    if (record) await actions.collect(record);
-  }
-
-  async function questionTypeDescription(questionId) {
-    const record = findQuestion(questionId);
-    if (record) await actions.typeHelp(record);
   }
 
   // ---- question audio: one player, its position polled every 300 ms while playing ----

@@ -1,0 +1,108 @@
+// What the exam and practice screens share around their sessions: the session's state in `s`,
+// the window's width and layout, the screen's own popups, the settings popup's changes and
+// the desktop keys. A screen mixes this in, declares its `popups` (names → open), creates
+// `this.session` in `created`, and gives the keys its own `keyContext(record)` and
+// `chooseByKey(record, action)`.
+import { markRaw } from 'vue';
+import { getWindowInfo } from '@/runtime';
+import { assignPath } from '@/runtime/data_path';
+import { isDesktopLayout, windowWidthOf } from '@/core/layout';
+import { practiceKeyAction } from '@/practice/keymap';
+import { changeScreenSetting } from './screen_settings';
+import './practice-theme.css';
+import './question-screen.css';
+
+// A record is never changed once published (a change comes as a new record in its slide), so
+// records are held raw: Vue watches which record sits in a slide, not the fields of a thousand.
+const RECORD_PATH = /^questions_current$|chapter_questions\[\d+\]$/;
+function holdRecordsRaw(key, value) {
+  if (!value || typeof value !== 'object') return value;
+  if (RECORD_PATH.test(key)) return markRaw(value);
+  if (Array.isArray(value.chapter_questions)) value.chapter_questions.forEach(markRaw);
+  return value;
+}
+
+export const questionScreen = {
+  data() {
+    return {
+      alert: { title: '', message: '' },
+      windowSize: getWindowInfo(),
+    };
+  },
+  computed: {
+    screenClass() {
+      return [`font-${this.s.font_model || 1}`, { dark: this.s.light_model, desktop: this.isDesktop }];
+    },
+    questions() {
+      return this.s.questions_data?.chapter_questions || [];
+    },
+    current() {
+      return this.s.questions_current || null;
+    },
+    slideKeys() {
+      return this.questions.map((record) => String(record.id));
+    },
+    windowWidth() {
+      return windowWidthOf(this.windowSize);
+    },
+    isDesktop() {
+      return isDesktopLayout({ windowWidth: this.windowWidth });
+    },
+    anyPopupOpen() {
+      return Object.values(this.popups).some(Boolean);
+    },
+  },
+  mounted() {
+    this.onKey = (event) => this.handleKey(event);
+    window.addEventListener('keydown', this.onKey);
+  },
+  beforeUnmount() {
+    window.removeEventListener('keydown', this.onKey);
+    this.session.unload();
+  },
+  methods: {
+    // The session's patches, applied to `s` as the page runtime's setData would.
+    apply(patch) {
+      for (const [key, value] of Object.entries(patch || {})) assignPath(this.s, key, holdRecordsRaw(key, value));
+    },
+    resize(info) {
+      this.windowSize = info?.size || getWindowInfo();
+    },
+    changeSetting(name, value) {
+      changeScreenSetting(this.session, name, value);
+    },
+    openPopup(name) {
+      this.popups[name] = true;
+    },
+    closePopup(name) {
+      this.popups[name] = false;
+    },
+    showAlert({ title, message }) {
+      this.alert = { title, message };
+      this.openPopup('alert');
+    },
+    // The option letters a key may choose now: none once answered or while reading.
+    choosableLetters(record) {
+      const open = !record.user_answer && !this.s.is_reading_mode;
+      return open ? (record.selected_items || []).map((item) => item.option) : [];
+    },
+    // Keys act only while this screen is on top; an open popup takes Escape itself.
+    handleKey(event) {
+      const record = this.current;
+      if (!record || !this.$el.isConnected || this.$el.offsetParent === null) return;
+      const action = practiceKeyAction(event, this.keyContext(record));
+      if (!action || action.type === 'close') return;
+      event.preventDefault();
+      const run = {
+        option: () => this.chooseByKey(record, action),
+        confirm: () => this.session.answerQuestion(record.id),
+        prev: () => this.session.prev(),
+        next: () => this.session.next(),
+        card: () => { if (this.s.show_card !== false) this.openPopup('card'); },
+        collect: () => this.session.toggleCollect(),
+        help: () => this.openPopup('keys'),
+      }[action.type];
+      run?.();
+    },
+  },
+};
