@@ -8,7 +8,7 @@ import { isSuccess } from '@/core/envelope';
 import { createCountdown, ZERO_TEXT } from './countdown';
 import { createQuestionActions } from './question_actions';
 import { contextIds } from './question_records';
-import { createQuestionStore } from './question_store';
+import { createQuestionStore, initialQuestionState } from './question_store';
 import { createQuestionMoves } from './question_moves';
 import { PATHS, SESSION_TEXT } from './session';
 import { DAILY_METHOD, openingWindowIndex } from './set_rules';
@@ -34,20 +34,10 @@ const EXAM_SETTINGS = ['font_model', 'light_model', 'auto_next'];
 
 export function initialExamState() {
   return {
-    params: {},
-    questions_data: {},
-    questions_current: null,
-    current_index: 0,
-    current_question_index: 0,
-    is_get_question: false,
-    is_pull_last: false,
-    show_card: true,
+    ...initialQuestionState(),
     maxLength: MAX_EXAM_TEXT_ANSWER,
     countdownTime: ZERO_TEXT,
     totalSeconds: 0,
-    light_model: false,
-    auto_next: true,
-    font_model: 1,
   };
 }
 

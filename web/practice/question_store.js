@@ -6,6 +6,23 @@
 // so the screen's list only changes through the patches it is sent.
 import { normalizeQuestionRecord, sameQuestionId } from './question_records';
 
+// The state every question session starts with; each adds its own fields.
+export function initialQuestionState() {
+  return {
+    params: {},
+    questions_data: {},
+    questions_current: null,
+    current_index: 0,
+    current_question_index: 0,
+    is_get_question: false,
+    is_pull_last: false,
+    show_card: true,
+    light_model: false,
+    auto_next: true,
+    font_model: 1,
+  };
+}
+
 export function createQuestionStore(state, setData) {
   const records = () => (Array.isArray(state.questions_data.chapter_questions) ? state.questions_data.chapter_questions : []);
   // Lists taken out of what was published: the only ones changed in place.

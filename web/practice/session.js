@@ -6,7 +6,7 @@
 import { isSuccess } from '@/core/envelope';
 import { normalizePageRouteOptions } from '@/core/route_options';
 import { contextIds, questionMedia } from './question_records';
-import { createQuestionStore } from './question_store';
+import { createQuestionStore, initialQuestionState } from './question_store';
 import { ACTION_TEXT, createQuestionActions, QUESTION_PATHS } from './question_actions';
 import { createQuestionMoves } from './question_moves';
 import { isQuestionAnsweredCorrect } from './question_rules';
@@ -65,19 +65,9 @@ const AUDIO_IDLE = Object.freeze({
 
 export function initialSessionState() {
   return {
-    params: {},
-    questions_data: {},
-    questions_current: null,
-    current_index: 0,
-    current_question_index: 0,
-    is_get_question: false,
-    is_pull_last: false,
-    show_card: true,
+    ...initialQuestionState(),
     maxLength: MAX_TEXT_ANSWER,
-    light_model: false,
     is_reading_mode: false,
-    auto_next: true,
-    font_model: 1,
     node_explain: true,
     exam_style: 'vip',
     show_reading_mode_toggle: true,
