@@ -1,7 +1,7 @@
 // Every route of the client with its bar, background and scroll settings, in registration order
 // (the first is the launch route). A route is registered once its screen file exists.
 
-const WHITE_BAR = { navigationBarBackgroundColor: '#ffffff', titleColor: '#000000' };
+export const WHITE_BAR = { navigationBarBackgroundColor: '#ffffff', titleColor: '#000000' };
 
 export const ROUTE_TABLE = Object.freeze([
   { path: '/pages/start/index', navigationStyle: 'custom', noBackButton: true },

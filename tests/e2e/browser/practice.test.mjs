@@ -235,11 +235,19 @@ test('settings: font, dark theme, reading mode, summaries and auto-next apply at
     await flip('light_model');
     await waitUntil('the dark theme', async () => (await screen.getAttribute('class')).includes('dark'));
     assert.equal(await screen.evaluate((el) => getComputedStyle(el).backgroundColor), 'rgb(1, 0, 0)');
+    const bar = view(page).locator('.tvr-navbar');
+    const barColours = () => bar.evaluate((el) => [getComputedStyle(el).backgroundColor, getComputedStyle(el).color]);
+    await waitUntil('the dark bar', async () => (await barColours())[0] === 'rgb(1, 0, 0)');
+    assert.deepEqual(await barColours(), ['rgb(1, 0, 0)', 'rgb(217, 217, 217)']);
+    await flip('light_model');
+    await waitUntil('the white bar again', async () => (await barColours())[0] === 'rgb(255, 255, 255)');
+    assert.deepEqual(await barColours(), ['rgb(255, 255, 255)', 'rgb(0, 0, 0)']);
+    await flip('light_model');
     await flip('auto_next');
     await flip('node_explain');
     await flip('is_reading_mode');
-    await waitUntil('every report', () => settingReports(stack).length === 5);
-    assert.deepEqual(settingReports(stack), ['font=2', 'light_model=1', 'auto_next=1', 'node_explain=0', 'reading_model=1']);
+    await waitUntil('every report', () => settingReports(stack).length === 7);
+    assert.deepEqual(settingReports(stack), ['font=2', 'light_model=1', 'light_model=0', 'light_model=1', 'auto_next=1', 'node_explain=0', 'reading_model=1']);
     assert.deepEqual(
       await Promise.all(['font_model', 'light_model', 'auto_next', 'node_explain', 'is_reading_mode'].map((k) => readStored(page, `training_question_${k}`))),
       [2, true, false, false, true],

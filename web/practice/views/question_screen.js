@@ -4,7 +4,8 @@
 // `this.session` in `created`, and gives the keys its own `keyContext(record)` and
 // `chooseByKey(record, action)`.
 import { markRaw } from 'vue';
-import { getWindowInfo } from '@/runtime';
+import { getWindowInfo, setNavigationBarColor } from '@/runtime';
+import { WHITE_BAR } from '@/core/registry';
 import { assignPath } from '@/runtime/data_path';
 import { isDesktopLayout, windowWidthOf } from '@/core/layout';
 import { practiceKeyAction } from '@/practice/keymap';
@@ -52,6 +53,12 @@ export const questionScreen = {
       return Object.values(this.popups).some(Boolean);
     },
   },
+  watch: {
+    // The bar above the screen follows its theme: no bright strip over a dark screen.
+    's.light_model'(dark) {
+      this.$nextTick(() => this.paintBar(Boolean(dark)));
+    },
+  },
   mounted() {
     this.onKey = (event) => this.handleKey(event);
     window.addEventListener('keydown', this.onKey);
@@ -64,6 +71,14 @@ export const questionScreen = {
     // The session's patches, applied to `s` as the page runtime's setData would.
     apply(patch) {
       for (const [key, value] of Object.entries(patch || {})) assignPath(this.s, key, holdRecordsRaw(key, value));
+    },
+    paintBar(dark) {
+      if (!dark) {
+        setNavigationBarColor({ frontColor: WHITE_BAR.titleColor, backgroundColor: WHITE_BAR.navigationBarBackgroundColor });
+        return;
+      }
+      const theme = getComputedStyle(this.$el);
+      setNavigationBarColor({ frontColor: theme.getPropertyValue('--pq-main').trim(), backgroundColor: theme.getPropertyValue('--pq-bar').trim() });
     },
     resize(info) {
       this.windowSize = info?.size || getWindowInfo();
