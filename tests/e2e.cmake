@@ -44,5 +44,5 @@ tvr_add_client_shell_test(e2e_client_shell client_shell.test.mjs)
 tvr_add_client_shell_test(e2e_practice_shell practice_shell.test.mjs)
 # A mock exam: past papers, keyboard answers, the hand-in check, the result.
 tvr_add_client_shell_test(e2e_exam_shell exam_shell.test.mjs)
-# Notes, feedback and copying to the X clipboard.
+# Notes, feedback, copying to the X clipboard, a comment with a picture from the file chooser.
 tvr_add_client_shell_test(e2e_study_shell study_shell.test.mjs)

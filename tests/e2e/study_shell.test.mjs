@@ -1,9 +1,11 @@
 // Notes, feedback and copying in the real shell against the substitute backend: a question
 // answered, its explanation copied to the X clipboard ("复制(仅文字)"), a note written and
-// deleted, feedback sent. Screenshots are kept under TVR_ARTIFACTS.
+// deleted, feedback sent, a comment written with a picture from the file chooser. Screenshots
+// are kept under TVR_ARTIFACTS.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import { startBackend } from '../../devbackend/server.js';
 import { waitFor, sleep, startAtHome, pressKeys, assertRendered, quitShell, clickPage } from './shell_driver.mjs';
 
@@ -11,10 +13,18 @@ const binary = process.env.CLIENT_E2E_BINARY;
 
 const calls = (backend, endpoint) => backend.log.list({ path: endpoint });
 
+// A picture of the client's own, picked through the chooser's location field.
+const PICTURE = fileURLToPath(new URL('../../web/static/pages/catalogue/ico-empty-search.png', import.meta.url));
+const uploads = (backend) => fetch(`${backend.url}/__control/uploads?path=user_comments/update_image`).then((r) => r.json()).then((answer) => answer.uploads);
+
+function visibleWindow(name) {
+  try { return execFileSync('xdotool', ['search', '--onlyvisible', '--name', name], { encoding: 'utf8' }).trim().split('\n')[0]; } catch { return ''; }
+}
+
 const clipboardText = () => execFileSync('xclip', ['-selection', 'clipboard', '-o'], { encoding: 'utf8' });
 
 // Chapter point 1 of the home list opens at question 4, a case question whose answer is B.
-test('a wrong answer, its explanation copied to the clipboard, "看懂了", a note written, copied and deleted', async () => {
+test('a wrong answer, its explanation copied to the clipboard, "看懂了", a note written, copied and deleted, a comment with a picture', async () => {
   const backend = await startBackend({ port: 0, autoConfirmMs: 1000 });
   after(() => backend.close());
   const { shell, id } = await startAtHome(binary, backend);
@@ -68,6 +78,40 @@ test('a wrong answer, its explanation copied to the clipboard, "看懂了", a no
   await waitFor('the note deleted', () => calls(backend, 'user_notes/delete_note').length === 1);
   await sleep(1200);
   assertRendered(id, 'study-08-no-notes');
+
+  // A comment with a picture taken from the system file chooser.
+  pressKeys(id, 'Escape');
+  await sleep(1000);
+  clickPage(id, 100, 867);
+  await sleep(1500);
+  execFileSync('xdotool', ['type', '--delay', '40', 'comment from the shell']);
+  clickPage(id, 155, 803);
+  const chooser = await waitFor('the file chooser', () => visibleWindow('^Select File$'), 20000);
+  execFileSync('xdotool', ['windowfocus', '--sync', chooser]);
+  execFileSync('xdotool', ['key', 'ctrl+l']);
+  await sleep(500);
+  execFileSync('xdotool', ['type', '--delay', '20', PICTURE]);
+  // The location field may first take a Return for its completion: press until the chooser goes.
+  await waitFor('the picture chosen', async () => {
+    execFileSync('xdotool', ['key', 'Return']);
+    await sleep(1500);
+    return !visibleWindow('^Select File$');
+  }, 20000);
+  await sleep(1500);
+  assertRendered(id, 'study-09-comment-with-picture');
+  clickPage(id, 797, 865);
+  const [upload] = await waitFor('the comment and its picture', async () => {
+    const sent = await uploads(backend);
+    return sent.length === 1 && sent;
+  }, 20000);
+  const [created] = calls(backend, 'user_comments/create_comment');
+  assert.equal(created.payload.describe, 'comment from the shell');
+  assert.equal(upload.files.length, 1);
+  assert.equal(upload.files[0].field, 'user_comment_image');
+  assert.match(upload.files[0].name, /^ico-empty-search\.(png|jpg)$/);
+  assert.ok(upload.files[0].size > 0);
+  await sleep(1500);
+  assertRendered(id, 'study-10-comment-sent');
 
   assert.equal(await quitShell(id, shell), 0);
 });

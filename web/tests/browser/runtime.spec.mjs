@@ -342,7 +342,7 @@ export default function register(suite) {
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), page.url());
     }));
 
-  suite.test('picked images come back as readable addresses, large ones scaled down', ({ browser }) =>
+  suite.test('picked images come back as readable addresses, large ones scaled down on white', ({ browser }) =>
     withPage(browser, '#/pages/home/index', async (page) => {
       await page.waitForSelector('.home');
       const photo = Buffer.from(
@@ -355,6 +355,8 @@ export default function register(suite) {
             g.fillStyle = `hsl(${x % 360}, 70%, 50%)`;
             g.fillRect(x, 0, 40, 1600);
           }
+          // A transparent corner, as screenshots and icons have.
+          g.clearRect(0, 0, 400, 400);
           return canvas.toDataURL('image/png').split(',')[1];
         }),
         'base64',
@@ -371,12 +373,16 @@ export default function register(suite) {
         const img = new Image();
         img.src = tempFilePaths[0];
         await img.decode();
+        const probe = document.createElement('canvas').getContext('2d');
+        probe.drawImage(img, 0, 0);
+        const corner = [...probe.getImageData(50, 50, 1, 1).data];
         const upload = await window.tvr.uploadFile({ url: '/api/upload', filePath: tempFilePaths[0], name: 'user_note_image', formData: { sid: 's' } });
-        return { errMsg, width: img.naturalWidth, height: img.naturalHeight, type: tempFiles[0].file.type, size: tempFiles[0].size, upload: JSON.parse(upload.data) };
+        return { errMsg, width: img.naturalWidth, height: img.naturalHeight, type: tempFiles[0].file.type, corner, size: tempFiles[0].size, upload: JSON.parse(upload.data) };
       });
       assert.equal(result.errMsg, 'chooseImage:ok');
       assert.deepEqual([result.width, result.height, result.type], [1600, 800, 'image/jpeg']);
       assert.ok(result.size < photo.length);
+      assert.ok(result.corner.slice(0, 3).every((v) => v > 240), `transparent parts turn white, not black: ${result.corner}`);
       assert.equal(result.upload.fileName, 'photo.jpg');
     }));
 }
