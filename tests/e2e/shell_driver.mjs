@@ -52,10 +52,13 @@ export const firstStartMs = 180000;
 const laterStartMs = 60000;
 let windowsSeen = 0;
 
-const visibleMainWindows = () => {
-  try { return execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Tavrin$'], { encoding: 'utf8' }).trim().split('\n').filter(Boolean); }
+// The ids of the visible windows whose title matches `name` (a regular expression).
+export function visibleWindows(name) {
+  try { return execFileSync('xdotool', ['search', '--onlyvisible', '--name', name], { encoding: 'utf8' }).trim().split('\n').filter(Boolean); }
   catch { return []; }
-};
+}
+
+const visibleMainWindows = () => visibleWindows('^Tavrin$');
 
 // The id of the shell's main window. Fails at once when the shell exits first, and says on
 // time-out how long it waited and what the shell wrote, so that a slow first start is told

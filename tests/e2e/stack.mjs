@@ -111,6 +111,13 @@ export async function control(stack, action, body) {
   return answer.json();
 }
 
+// What the substitute backend kept of the uploads to `path`: form fields, and per file its
+// field, name, type, size and SHA-256.
+export async function uploadsTo(backend, path) {
+  const answer = await fetch(`${backend.url}/__control/uploads?path=${encodeURIComponent(path)}`);
+  return (await answer.json()).uploads;
+}
+
 // The backend's logged requests to `path`.
 export const calls = (stack, path) => stack.backend.log.list({ path });
 

@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { startBackend } from '../../devbackend/server.js';
-import { waitFor, sleep, startAtHome, pressKeys, assertRendered, quitShell, clickPage } from './shell_driver.mjs';
+import { uploadsTo } from './stack.mjs';
+import { waitFor, sleep, startAtHome, pressKeys, assertRendered, quitShell, clickPage, visibleWindows } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
 
@@ -15,11 +16,7 @@ const calls = (backend, endpoint) => backend.log.list({ path: endpoint });
 
 // A picture of the client's own, picked through the chooser's location field.
 const PICTURE = fileURLToPath(new URL('../../web/static/pages/catalogue/ico-empty-search.png', import.meta.url));
-const uploads = (backend) => fetch(`${backend.url}/__control/uploads?path=user_comments/update_image`).then((r) => r.json()).then((answer) => answer.uploads);
-
-function visibleWindow(name) {
-  try { return execFileSync('xdotool', ['search', '--onlyvisible', '--name', name], { encoding: 'utf8' }).trim().split('\n')[0]; } catch { return ''; }
-}
+const fileChooser = () => visibleWindows('^Select File$')[0];
 
 const clipboardText = () => execFileSync('xclip', ['-selection', 'clipboard', '-o'], { encoding: 'utf8' });
 
@@ -86,7 +83,7 @@ test('a wrong answer, its explanation copied to the clipboard, "看懂了", a no
   await sleep(1500);
   execFileSync('xdotool', ['type', '--delay', '40', 'comment from the shell']);
   clickPage(id, 155, 803);
-  const chooser = await waitFor('the file chooser', () => visibleWindow('^Select File$'), 20000);
+  const chooser = await waitFor('the file chooser', fileChooser, 20000);
   execFileSync('xdotool', ['windowfocus', '--sync', chooser]);
   execFileSync('xdotool', ['key', 'ctrl+l']);
   await sleep(500);
@@ -95,13 +92,13 @@ test('a wrong answer, its explanation copied to the clipboard, "看懂了", a no
   await waitFor('the picture chosen', async () => {
     execFileSync('xdotool', ['key', 'Return']);
     await sleep(1500);
-    return !visibleWindow('^Select File$');
+    return !fileChooser();
   }, 20000);
   await sleep(1500);
   assertRendered(id, 'study-09-comment-with-picture');
   clickPage(id, 797, 865);
   const [upload] = await waitFor('the comment and its picture', async () => {
-    const sent = await uploads(backend);
+    const sent = await uploadsTo(backend, 'user_comments/update_image');
     return sent.length === 1 && sent;
   }, 20000);
   const [created] = calls(backend, 'user_comments/create_comment');

@@ -3,7 +3,7 @@
 // report, reply to a reply), failures, the jump to the comments and the picture preview.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, readStored, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, control, readStored, texts, toasts, uploadsTo, view, waitUntil, withSignedIn } from '../stack.mjs';
 import { EXPLAIN, answerShown, atPosition, chapterRoute, slide } from './practice_screen.mjs';
 
 // In both sample chapters position 8 (a picture in its title) has 35 comments (four pages),
@@ -13,11 +13,6 @@ const commentItems = (page) => thread(page).locator('.comment-item');
 const drawer = (page) => view(page).locator('.compose-drawer');
 const scrollSlideToEnd = (page) => slide(page).evaluate((el) => { el.scrollTop = el.scrollHeight; });
 const pagesAsked = (stack) => calls(stack, 'user_comments/more_list').map((c) => Number(c.payload.page));
-
-async function uploadsTo(stack, path) {
-  const answer = await fetch(`${stack.backend.url}/__control/uploads?path=${encodeURIComponent(path)}`);
-  return (await answer.json()).uploads;
-}
 
 // A picture file as the system chooser hands it over: a PNG drawn in the page.
 async function pngFile(page, width, height, name = 'photo.png') {
@@ -118,7 +113,7 @@ test('writing a comment with a picture: checked, sent, the picture compressed an
     await waitUntil('the toast', async () => (await toasts(page)).includes('评论已发布'));
     const [created] = calls(stack, 'user_comments/create_comment').filter((c) => c.error_code === 0);
     assert.equal(created.payload.describe, '第一次评论\n第二行');
-    const [upload] = await uploadsTo(stack, 'user_comments/update_image');
+    const [upload] = await uploadsTo(stack.backend, 'user_comments/update_image');
     assert.deepEqual(Object.keys(upload.fields).sort(), ['an', 'code', 'pf', 'user_comment_id']);
     assert.deepEqual([upload.fields.code, upload.fields.pf, upload.fields.an], ['tavro', 'mac', '4.0']);
     assert.equal(upload.sid, await readStored(page, 'device_sid_0'));
@@ -178,7 +173,7 @@ test('likes count once; own comments delete, others’ are reported with at most
     await waitUntil('the toast', async () => (await toasts(page)).includes('提交成功'));
     const [report] = calls(stack, 'user_comments/report');
     assert.deepEqual([report.payload.remark, report.payload.type, report.payload.data], ['广告内容', '0', `users_comment_id:${otherId}`]);
-    assert.deepEqual((await uploadsTo(stack, 'user_comments/update_report')).map((u) => u.files[0].field).sort(), ['report_image1', 'report_image2', 'report_image3', 'report_image4']);
+    assert.deepEqual((await uploadsTo(stack.backend, 'user_comments/update_report')).map((u) => u.files[0].field).sort(), ['report_image1', 'report_image2', 'report_image3', 'report_image4']);
 
     // A reply to a reply whose author id is "0": no reply_user_id goes along.
     const withReplies = thread(page).locator('.comment-item', { has: page.locator('.comment-more-replies') }).first();

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash, randomBytes } from 'node:crypto';
-import { toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { toasts, uploadsTo, view, waitUntil, withSignedIn } from '../stack.mjs';
 import { EXPLAIN, atPosition, chapterRoute, slide } from './practice_screen.mjs';
 
 const SIZE = 6 * 1024 * 1024 + 7;
@@ -25,8 +25,7 @@ test('a 6 MB file picked for a report reaches the backend intact through the pro
     await drawer.locator('textarea').fill('附件很大');
     await drawer.locator('.compose-submit').click();
     await waitUntil('the report sent', async () => (await toasts(page)).includes('提交成功'), 60000);
-    const answer = await fetch(`${stack.backend.url}/__control/uploads?path=user_comments/update_report`);
-    const [upload] = (await answer.json()).uploads;
+    const [upload] = await uploadsTo(stack.backend, 'user_comments/update_report');
     assert.deepEqual(upload.files, [{
       field: 'report_image1', name: 'scan.jpg', type: 'image/jpeg', size: SIZE, sha256: createHash('sha256').update(bytes).digest('hex'),
     }]);
