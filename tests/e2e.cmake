@@ -14,7 +14,7 @@ target_link_libraries(tvr-desktop-probe PRIVATE tvr_shell tvr_probe_store tvr_pr
 # Both bind the proxy's fixed port, so they never run side by side.
 # Each shell test has a session bus of its own, on which the shell claims its identifier.
 add_test(NAME e2e_shell
-  COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/shell.test.mjs)
+  COMMAND ${TVR_ON_VIRTUAL_DESKTOP} node --test ${TVR_E2E_DIR}/shell.test.mjs)
 set_tests_properties(e2e_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
   ENVIRONMENT "SHELL_E2E_BINARY=$<TARGET_FILE:tvr-desktop-probe>;SHELL_E2E_KEY=${TVR_RESPONSE_KEY}")
 
@@ -33,7 +33,7 @@ endforeach()
 # its own; screenshots kept.
 function(tvr_add_client_shell_test name script)
   add_test(NAME ${name}
-    COMMAND dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1200x24" node --test ${TVR_E2E_DIR}/${script})
+    COMMAND ${TVR_ON_VIRTUAL_DESKTOP} node --test ${TVR_E2E_DIR}/${script})
   set_tests_properties(${name} PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
     ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
 endfunction()

@@ -186,12 +186,13 @@ test('keys reach the page, zoom and size are remembered, and a second start only
   upstream.close();
 });
 
-test('with the proxy port taken the window still opens after the listen-failure line', async () => {
+test('with the proxy port taken the window still opens after the listen-failure line', async (t) => {
   // The previous shell may still be releasing the port as it exits.
   const blocker = await waitFor('the proxy port', () => new Promise((resolve) => {
     const server = createTcpServer();
     server.once('error', () => resolve(null)).listen(buildDefaults.proxyPort, '127.0.0.1', () => resolve(server));
   }), 10000);
+  t.after(() => blocker.close());
   const folder = mkdtempSync(join(tmpdir(), 'tvr-shell-'));
   const dataHome = join(folder, 'data');
   // A damaged settings file costs one line and leaves the configured size.
@@ -207,5 +208,4 @@ test('with the proxy port taken the window still opens after the listen-failure 
   assert.equal(rest.filter((line) => line.startsWith(`ignoring damaged settings file ${settingsFile(dataHome)}: `)).length, 1);
   assert.equal(windowGeometry(id).width, 964);
   assert.equal(await quitShell(id, run), 0);
-  blocker.close();
 });
