@@ -182,7 +182,13 @@ test('keys reach the page, zoom and size are remembered, and a second start only
   assert.equal(third.out.stderr, `desktop proxy target: ${upstream.base}\n`, 'no second proxy, no second window');
   await waitFor('the running window to come to the front', () => focusedWindow() === secondId, 20000);
   assert.equal(mainWindowCount(), 1);
-  assert.equal(await quitShell(secondId, second), 0);
+
+  // Ended by the desktop session rather than by Quit: the size is still saved.
+  execFileSync('xdotool', ['windowsize', secondId, '800', String(1000 + menuHeight)]);
+  await waitFor('the page laid out 800 wide', () => widths().at(-1) === 800, 20000);
+  second.child.kill('SIGTERM');
+  assert.equal(await second.exited, 0, 'SIGTERM ends the shell like Quit');
+  assert.match(readFileSync(settingsFile(dataHome), 'utf8'), /zoom_percent=100[\s\S]*width=800\nheight=1000/);
   upstream.close();
 });
 

@@ -1,7 +1,10 @@
 #include "shell/gtk/gtk_platform.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include <csignal>
 
 #include "shell/gtk/bridge.hpp"
 #include "shell/gtk/menu_bar.hpp"
@@ -157,7 +160,16 @@ class GtkPlatform final : public Platform {
 
   void save_settings(const ViewSettings& settings) override { save_settings_file(settings_path_, settings); }
 
-  void run() override { g_application_run(G_APPLICATION(application_), 0, nullptr); }
+  void run() override {
+    // The desktop session ends its programs with SIGTERM (SIGHUP when the terminal closes):
+    // leave the loop as Quit does, so what is saved at the end is saved then too.
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP})
+      g_unix_signal_add(signal_number, +[](gpointer application) -> gboolean {
+        g_application_quit(G_APPLICATION(application));
+        return G_SOURCE_CONTINUE;
+      }, application_);
+    g_application_run(G_APPLICATION(application_), 0, nullptr);
+  }
 
  private:
   WebKitWebContext* context() {
