@@ -2,51 +2,13 @@
 // and an answer tap until the frame is painted, with 200 and with 1,000 loaded questions, the JS
 // heap, and the answer card of a 5,000-question set. Prints figures; nothing passes or fails.
 import { serveDist, launchChromium, openDesktopPage } from './harness.mjs';
-import { bigCardPage, bigQuestionSet } from './practice_data.mjs';
+import { bigQuestionSet } from './practice_data.mjs';
+import {
+  CARD_TOTAL, PRACTICE_MOVE, PRACTICE_READY, PRACTICE_ROUTE, PRACTICE_STORAGE, PRACTICE_TAP,
+  describeCard, describeClicks, pageThroughCard, practiceAnswer, timedClicks,
+} from './practice_timing.mjs';
 
 const MOVES = Number(process.env.BENCH_MOVES || 40);
-const CARD_TOTAL = 5000;
-const typed = (data) => ({ type: typeof data, data });
-const STORAGE = {
-  device_sid_0: '10001sbench_0_0',
-  device_no_0: 'abcdef0123456789abcdef0123456789',
-  // No auto-next: an answer tap must measure the answer alone.
-  training_question_auto_next: typed(false),
-};
-
-const quantile = (values, q) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-};
-const fmt = (n) => n.toFixed(1);
-
-// In the page: at the start of a frame (from its animation-frame callback), click `selector`
-// inside `scope`; `work` is the handlers and Vue's render, `painted` runs until that frame's
-// style, layout and paint are done (a task queued now runs only after them). Waiting for the
-// following frame instead would add a whole frame interval to every figure.
-function timedClicks({ selector, times, scope }) {
-  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
-  const task = () => new Promise((resolve) => setTimeout(resolve, 0));
-  return (async () => {
-    const work = [];
-    const painted = [];
-    for (let i = 0; i < times; i += 1) {
-      await task();
-      await frame();
-      const root = scope ? document.querySelector(scope) : document;
-      const target = root?.querySelector(selector);
-      if (!target) break;
-      const start = performance.now();
-      target.click();
-      // Vue's render was queued by the click, ahead of this.
-      await Promise.resolve();
-      work.push(performance.now() - start);
-      await task();
-      painted.push(performance.now() - start);
-    }
-    return { work, painted };
-  })();
-}
 
 async function heapUsed(page) {
   const cdp = await page.context().newCDPSession(page);
@@ -59,72 +21,25 @@ async function heapUsed(page) {
 async function openSet(browser, site, count, total = count) {
   const set = bigQuestionSet(count, total);
   const { page } = await openDesktopPage(browser, {
-    storage: STORAGE,
-    handler: (path, request) => {
-      if (path === '/api/questions/list') return set;
-      if (path === '/api/questions/card') return bigCardPage(CARD_TOTAL, Number(new URLSearchParams(request.postData() || '').get('current_position')) || 1);
-      return { error_code: 0 };
-    },
+    storage: PRACTICE_STORAGE,
+    handler: (path, request) => practiceAnswer(set, path, request.postData()),
   });
-  await page.goto(`${site.url}/#/pages/training_question/index?method=bench&examination_id=1`);
-  await page.locator('.near-slide .option-row').first().waitFor({ timeout: 60000 });
+  await page.goto(`${site.url}/${PRACTICE_ROUTE}`);
+  await page.locator(PRACTICE_READY).first().waitFor({ timeout: 60000 });
   return page;
 }
 
 async function measureMoves(browser, site, count) {
   const page = await openSet(browser, site, count);
-  const moves = await page.evaluate(timedClicks, { selector: '.footer-button[data-action="next"]', times: MOVES });
-  // Answer taps, each on a fresh question: tap, then move on unmeasured.
-  const taps = { work: [], painted: [] };
-  for (let i = 0; i < MOVES / 2; i += 1) {
-    const tap = await page.evaluate(timedClicks, { selector: '.option-row[data-letter="B"]', times: 1, scope: '.near-slide[data-current]' });
-    taps.work.push(...tap.work);
-    taps.painted.push(...tap.painted);
-    await page.locator('.footer-button[data-action="next"]').click();
-  }
+  const moves = await page.evaluate(timedClicks, { ...PRACTICE_MOVE, times: MOVES });
+  const taps = await page.evaluate(timedClicks, { ...PRACTICE_TAP, times: MOVES / 2 });
   const heap = await heapUsed(page);
-  const figures = ({ work, painted }) => `painted after median ${fmt(quantile(painted, 0.5))} ms (p95 ${fmt(quantile(painted, 0.95))}), `
-    + `work median ${fmt(quantile(work, 0.5))} ms (p95 ${fmt(quantile(work, 0.95))})`;
-  return `next move: ${figures(moves)}; answer tap: ${figures(taps)}; JS heap ${fmt(heap / 1048576)} MB`;
-}
-
-// In the page: open the card, time its first rows, then keep scrolling it to the end until
-// every circle is there, keeping the longest task seen meanwhile.
-function pageThroughCard({ total }) {
-  return new Promise((resolve) => {
-    const longTasks = [];
-    const observer = new PerformanceObserver((list) => longTasks.push(...list.getEntries().map((e) => e.duration)));
-    observer.observe({ type: 'longtask' });
-    const start = performance.now();
-    document.querySelector('.footer-button[data-action="card"]').click();
-    let first = NaN;
-    const finish = (cells) => {
-      observer.disconnect();
-      resolve({ first, cells, longest: Math.max(0, ...longTasks), elapsed: performance.now() - start });
-    };
-    const step = () => {
-      const cells = document.querySelectorAll('.answer-card__cell');
-      if (cells.length && Number.isNaN(first)) first = performance.now() - start;
-      if (cells.length >= total || performance.now() - start > 120000) {
-        finish(cells.length);
-        return;
-      }
-      // A reader scrolls: away from the end and back to it, so the list sees it arrive again.
-      const list = document.querySelector('.answer-card__list');
-      if (list) {
-        const end = list.scrollHeight - list.clientHeight;
-        list.scrollTop = list.scrollTop >= end - 1 ? Math.max(0, end - 300) : end;
-      }
-      requestAnimationFrame(step);
-    };
-    requestAnimationFrame(step);
-  });
+  return `next move: ${describeClicks(moves)}; answer tap: ${describeClicks(taps)}; JS heap ${(heap / 1048576).toFixed(1)} MB`;
 }
 
 async function measureCard(browser, site) {
   const page = await openSet(browser, site, 200, CARD_TOTAL);
-  const result = await page.evaluate(pageThroughCard, { total: CARD_TOTAL });
-  return `first rows ${fmt(result.first)} ms, ${result.cells} circles after paging for ${fmt(result.elapsed)} ms, longest task ${fmt(result.longest)} ms`;
+  return describeCard(await page.evaluate(pageThroughCard, { total: CARD_TOTAL }));
 }
 
 async function inBrowser(body) {

@@ -1,0 +1,106 @@
+// The practice screen's move, tap and answer-card timing, shared by the Chromium bench (handed
+// to page.evaluate) and the real-shell bench (loaded by its bench page), so both engines are
+// measured by the same code. The in-page functions use nothing from outside their own body:
+// page.evaluate sends them as source text.
+import { bigCardPage } from './practice_data.mjs';
+
+export const CARD_TOTAL = 5000;
+export const PRACTICE_ROUTE = '#/pages/training_question/index?method=bench&examination_id=1';
+// The screen is ready to measure once the current question's options are there.
+export const PRACTICE_READY = '.near-slide .option-row';
+
+const typed = (data) => ({ type: typeof data, data });
+export const PRACTICE_STORAGE = {
+  device_sid_0: '10001sbench_0_0',
+  device_no_0: 'abcdef0123456789abcdef0123456789',
+  // No auto-next: an answer tap must measure the answer alone.
+  training_question_auto_next: typed(false),
+};
+
+const NEXT = '.footer-button[data-action="next"]';
+// timedClicks arguments, `times` added by the caller: next-question moves, and answer taps,
+// each on a fresh question (after a tap the screen moves on, unmeasured).
+export const PRACTICE_MOVE = { selector: NEXT };
+export const PRACTICE_TAP = { selector: '.option-row[data-letter="B"]', scope: '.near-slide[data-current]', then: NEXT };
+
+// The bench backend's answers to the practice screen: `set` for the question list, pages of a
+// card of CARD_TOTAL for the answer card (`formBody` is the request's form-encoded body).
+export function practiceAnswer(set, path, formBody) {
+  if (path === '/api/questions/list') return set;
+  if (path === '/api/questions/card') return bigCardPage(CARD_TOTAL, Number(new URLSearchParams(formBody || '').get('current_position')) || 1);
+  return { error_code: 0 };
+}
+
+// In the page: at the start of a frame (from its animation-frame callback), click `selector`
+// inside `scope`; `work` is the handlers and Vue's render, `painted` runs until that frame's
+// style, layout and paint are done (a task queued now runs only after them). Waiting for the
+// following frame instead would add a whole frame interval to every figure. `then`, when
+// given, is clicked after each measured click, unmeasured.
+export function timedClicks({ selector, times, scope, then }) {
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  const task = () => new Promise((resolve) => setTimeout(resolve, 0));
+  return (async () => {
+    const work = [];
+    const painted = [];
+    for (let i = 0; i < times; i += 1) {
+      await task();
+      await frame();
+      const root = scope ? document.querySelector(scope) : document;
+      const target = root?.querySelector(selector);
+      if (!target) break;
+      const start = performance.now();
+      target.click();
+      // Vue's render was queued by the click, ahead of this.
+      await Promise.resolve();
+      work.push(performance.now() - start);
+      await task();
+      painted.push(performance.now() - start);
+      if (then) document.querySelector(then)?.click();
+    }
+    return { work, painted };
+  })();
+}
+
+// In the page: open the card, time its first rows, then keep scrolling it to the end until
+// every circle is there, keeping the longest task seen meanwhile.
+export function pageThroughCard({ total }) {
+  return new Promise((resolve) => {
+    const longTasks = [];
+    const observer = new PerformanceObserver((list) => longTasks.push(...list.getEntries().map((e) => e.duration)));
+    observer.observe({ type: 'longtask' });
+    const start = performance.now();
+    document.querySelector('.footer-button[data-action="card"]').click();
+    let first = NaN;
+    const finish = (cells) => {
+      observer.disconnect();
+      resolve({ first, cells, longest: Math.max(0, ...longTasks), elapsed: performance.now() - start });
+    };
+    const step = () => {
+      const cells = document.querySelectorAll('.answer-card__cell');
+      if (cells.length && Number.isNaN(first)) first = performance.now() - start;
+      if (cells.length >= total || performance.now() - start > 120000) {
+        finish(cells.length);
+        return;
+      }
+      // A reader scrolls: away from the end and back to it, so the list sees it arrive again.
+      const list = document.querySelector('.answer-card__list');
+      if (list) {
+        const end = list.scrollHeight - list.clientHeight;
+        list.scrollTop = list.scrollTop >= end - 1 ? Math.max(0, end - 300) : end;
+      }
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+}
+
+const quantile = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+};
+const fmt = (n) => n.toFixed(1);
+
+// The printed figures of timedClicks' result and of pageThroughCard's.
+export const describeClicks = ({ work, painted }) => `painted after median ${fmt(quantile(painted, 0.5))} ms (p95 ${fmt(quantile(painted, 0.95))}), `
+  + `work median ${fmt(quantile(work, 0.5))} ms (p95 ${fmt(quantile(work, 0.95))})`;
+export const describeCard = ({ first, cells, elapsed, longest }) => `first rows ${fmt(first)} ms, ${cells} circles after paging for ${fmt(elapsed)} ms, longest task ${fmt(longest)} ms`;

@@ -1,0 +1,62 @@
+// The bench page inside the real shell, loaded before the client's entry: seeds the client's
+// storage and opens the practice screen, then measures it with the Chromium bench's code once
+// the screen is ready, and posts the figures to the bench backend through the shell's proxy.
+import {
+  PRACTICE_MOVE, PRACTICE_READY, PRACTICE_ROUTE, PRACTICE_STORAGE, PRACTICE_TAP, pageThroughCard, timedClicks,
+} from '../screens/practice_timing.mjs';
+
+const proxy = document.querySelector('meta[name="tvr-bench-proxy"]').content;
+
+// As the client stores them: text as it is, any other value as its typed JSON entry.
+for (const [key, value] of Object.entries(PRACTICE_STORAGE)) {
+  localStorage.setItem(key, typeof value === 'string' ? value : JSON.stringify(value));
+}
+history.replaceState(null, '', PRACTICE_ROUTE);
+
+async function post(path, body = {}) {
+  const answer = await fetch(`${proxy}/api/bench/${path}`, {
+    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body),
+  });
+  return answer.json();
+}
+
+function until(check, timeoutMs) {
+  const deadline = performance.now() + timeoutMs;
+  return new Promise((resolve, reject) => {
+    const poll = () => {
+      if (check()) resolve();
+      else if (performance.now() > deadline) reject(new Error(`the practice screen was not ready after ${timeoutMs / 1000} s`));
+      else setTimeout(poll, 50);
+    };
+    poll();
+  });
+}
+
+// The round the bench backend asks for: moves and taps, or the answer card.
+async function measure({ kind, moves, total }) {
+  await until(() => document.querySelector(PRACTICE_READY), 120000);
+  if (kind === 'card') return { card: await pageThroughCard({ total }) };
+  const moved = await timedClicks({ ...PRACTICE_MOVE, times: moves });
+  const tapped = await timedClicks({ ...PRACTICE_TAP, times: moves / 2 });
+  return { moves: moved, taps: tapped };
+}
+
+// What the engine can time: performance entry types, and the step of its clock (every figure
+// is a whole number of steps).
+function engineTiming() {
+  const start = performance.now();
+  let now = start;
+  while (now === start) now = performance.now();
+  return { entryTypes: PerformanceObserver.supportedEntryTypes, timerStep: now - start };
+}
+
+// Not awaited at the top level: the client's entry must start now, not after the figures.
+(async () => {
+  const engine = engineTiming();
+  try {
+    const figures = await measure(await post('plan'));
+    await post('figures', { ...figures, engine });
+  } catch (error) {
+    await post('figures', { error: String(error?.message || error), engine });
+  }
+})();
