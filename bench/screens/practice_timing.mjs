@@ -55,7 +55,11 @@ export function timedClicks({ selector, times, scope, then }) {
       work.push(performance.now() - start);
       await task();
       painted.push(performance.now() - start);
-      if (then) document.querySelector(then)?.click();
+      if (then) {
+        document.querySelector(then)?.click();
+        // A frame of its own draws it: the next measured frame must hold the next click alone.
+        await frame();
+      }
     }
     return { work, painted };
   })();

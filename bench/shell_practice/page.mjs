@@ -42,21 +42,28 @@ async function measure({ kind, moves, total }) {
 }
 
 // What the engine can time: performance entry types, and the step of its clock (every figure
-// is a whole number of steps).
+// is a whole number of steps), the shortest of a few, as the page may be held up meanwhile.
 function engineTiming() {
-  const start = performance.now();
-  let now = start;
-  while (now === start) now = performance.now();
-  return { entryTypes: PerformanceObserver.supportedEntryTypes, timerStep: now - start };
+  let last = performance.now();
+  let timerStep = Infinity;
+  for (let ticks = 0; ticks < 5;) {
+    const now = performance.now();
+    if (now !== last) {
+      timerStep = Math.min(timerStep, now - last);
+      last = now;
+      ticks += 1;
+    }
+  }
+  return { entryTypes: PerformanceObserver.supportedEntryTypes, timerStep };
 }
 
 // Not awaited at the top level: the client's entry must start now, not after the figures.
 (async () => {
-  const engine = engineTiming();
+  let figures;
   try {
-    const figures = await measure(await post('plan'));
-    await post('figures', { ...figures, engine });
+    figures = await measure(await post('plan'));
   } catch (error) {
-    await post('figures', { error: String(error?.message || error), engine });
+    figures = { error: String(error?.message || error) };
   }
+  await post('figures', { ...figures, engine: engineTiming() });
 })();
