@@ -34,7 +34,7 @@ async function measureMoves(browser, site, count) {
   const moves = await page.evaluate(timedClicks, { ...PRACTICE_MOVE, times: MOVES });
   const taps = await page.evaluate(timedClicks, { ...PRACTICE_TAP, times: MOVES / 2 });
   const heap = await heapUsed(page);
-  return `next move: ${describeClicks(moves)}; answer tap: ${describeClicks(taps)}; JS heap ${(heap / 1048576).toFixed(1)} MB`;
+  return `next move: ${describeClicks(moves, MOVES, 'moves')}; answer tap: ${describeClicks(taps, MOVES / 2, 'taps')}; JS heap ${(heap / 1048576).toFixed(1)} MB`;
 }
 
 async function measureCard(browser, site) {

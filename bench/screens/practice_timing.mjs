@@ -104,7 +104,13 @@ const quantile = (values, q) => {
 };
 const fmt = (n) => n.toFixed(1);
 
-// The printed figures of timedClicks' result and of pageThroughCard's.
-export const describeClicks = ({ work, painted }) => `painted after median ${fmt(quantile(painted, 0.5))} ms (p95 ${fmt(quantile(painted, 0.95))}), `
-  + `work median ${fmt(quantile(work, 0.5))} ms (p95 ${fmt(quantile(work, 0.95))})`;
+// The printed figures of timedClicks' result for `times` `clicks`: a series cut short by a
+// missing target is a failure, not figures.
+export function describeClicks({ work, painted }, times, clicks) {
+  if (painted.length < times) throw new Error(`only ${painted.length} of ${times} ${clicks} found their target`);
+  return `painted after median ${fmt(quantile(painted, 0.5))} ms (p95 ${fmt(quantile(painted, 0.95))}), `
+    + `work median ${fmt(quantile(work, 0.5))} ms (p95 ${fmt(quantile(work, 0.95))})`;
+}
+
+// The printed figures of pageThroughCard's result.
 export const describeCard = ({ first, cells, elapsed, longest }) => `first rows ${fmt(first)} ms, ${cells} circles after paging for ${fmt(elapsed)} ms, longest task ${fmt(longest)} ms`;

@@ -110,10 +110,7 @@ for (const count of [200, 1000]) {
   try {
     const figures = await round(binary, bigQuestionSet(count), { kind: 'moves', moves: MOVES });
     ({ engine } = figures);
-    // A click whose target is missing ends its series early; short series would still print.
-    const short = [['moves', figures.moves, MOVES], ['taps', figures.taps, MOVES / 2]].find(([, { painted }, times]) => painted.length < times);
-    if (short) throw new Error(`the page made only ${short[1].painted.length} of ${short[2]} ${short[0]}: a target was missing`);
-    line = `next move: ${describeClicks(figures.moves)}; answer tap: ${describeClicks(figures.taps)}; the page's clock ticks every ${engine.timerStep.toFixed(3)} ms`;
+    line = `next move: ${describeClicks(figures.moves, MOVES, 'moves')}; answer tap: ${describeClicks(figures.taps, MOVES / 2, 'taps')}; the page's clock ticks every ${engine.timerStep.toFixed(3)} ms`;
   } catch (error) {
     line = failed(error);
   }
