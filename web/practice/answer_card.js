@@ -13,14 +13,16 @@ export const TOP_TOLERANCE = 2;
 
 const positionOf = (entry) => Number(entry?.answer_position);
 
-export function mergeCardEntries(oldEntries, page, mode = 'replace') {
+// Entries without a position are dropped; a repeated position too, unless `keepRepeats`
+// (the mock exam's card shows pages as they come).
+export function mergeCardEntries(oldEntries, page, mode = 'replace', { keepRepeats = false } = {}) {
   const old = Array.isArray(oldEntries) ? oldEntries : [];
   const fresh = Array.isArray(page) ? page : [];
   const joined = mode === 'append' ? [...old, ...fresh] : mode === 'prepend' ? [...fresh, ...old] : fresh;
   const seen = new Set();
   return joined.filter((entry) => {
     const position = positionOf(entry);
-    if (!(position > 0) || seen.has(position)) return false;
+    if (!(position > 0) || (!keepRepeats && seen.has(position))) return false;
     seen.add(position);
     return true;
   });
@@ -108,8 +110,9 @@ export function initialCardState() {
   return { cardData: {}, entries: [], triggered: false, hasPrevious: true, hasNext: true };
 }
 
-// One open card: `requestCard(params)` is the `questions/card` call; `publish(patch)` redraws.
-export function createCardPager(services, publish) {
+// One open card: `requestCard(params)` is the `questions/card` call; `publish(patch)` redraws;
+// `merging` goes to mergeCardEntries.
+export function createCardPager(services, publish, merging = {}) {
   const state = initialCardState();
   let params = {};
   let paramData;
@@ -137,7 +140,7 @@ export function createCardPager(services, publish) {
       return;
     }
     const paging = cardPaging(reply, state);
-    const entries = mergeCardEntries(state.entries, reply.card_list, mode);
+    const entries = mergeCardEntries(state.entries, reply.card_list, mode, merging);
     set({ ...paging, entries, cardData: { ...reply, card_list: entries }, triggered: false });
   }
 

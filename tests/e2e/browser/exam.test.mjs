@@ -154,6 +154,20 @@ test('the card shows answers without verdicts; past the last question the hand-i
   });
 });
 
+test('the card adds a further page whole, positions it repeats included', async () => {
+  await withSignedIn({ route: DETAIL }, async (stack) => {
+    const { page } = stack;
+    await startExam(stack);
+    // A first page of five that says more follow; the next one, from position 6, is the whole paper.
+    const firstPage = Array.from({ length: 5 }, (_, i) => ({ answer_position: i + 1, status: -1, url: '' }));
+    await control(stack, 'switches', { path: 'questions/card', merge: { card_list: firstPage, current_page: 1, total_page: 2 }, times: 1 });
+    await view(page).locator('.exam-button[data-action="card"]').click();
+    await waitUntil('both pages', async () => (await page.locator('.answer-card__cell').count()) === 35, 15000);
+    assert.deepEqual((await cardCells(page)).map(([at]) => at).slice(0, 8), [1, 2, 3, 4, 5, 1, 2, 3]);
+    assert.equal(calls(stack, 'questions/card')[1].payload.current_position, '6');
+  });
+});
+
 test('the card\'s 交卷并查看结果 hands in at once; a failed hand-in keeps the paper open for another try', async () => {
   await withSignedIn({ route: DETAIL }, async (stack) => {
     const { page } = stack;

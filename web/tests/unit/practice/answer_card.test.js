@@ -16,6 +16,14 @@ describe('merging card pages', () => {
   ])('%s keeps each position once', (mode, old, page, result) => {
     expect(positions(mergeCardEntries(old, page, mode))).toEqual(result);
   });
+
+  it.each([
+    ['append', entries(1, 3), entries(3, 5), [1, 2, 3, 3, 4, 5]],
+    ['prepend', entries(201, 203), entries(199, 202), [199, 200, 201, 202, 201, 202, 203]],
+    ['append', [], [{ status: 1 }, ...entries(1, 2), ...entries(2, 2)], [1, 2, 2]],
+  ])('%s with repeats kept adds the page whole, still without position-less entries', (mode, old, page, result) => {
+    expect(positions(mergeCardEntries(old, page, mode, { keepRepeats: true }))).toEqual(result);
+  });
 });
 
 describe('totals and colours', () => {
