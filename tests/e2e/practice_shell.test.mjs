@@ -1,15 +1,17 @@
 // Practice in the real shell against the substitute backend: from home into a chapter, a few
-// questions answered from the keyboard, the card, and question audio played by the web view's
-// media stack. Screenshots are kept under TVR_ARTIFACTS.
+// questions answered from the keyboard, the card, and question audio and video played by the
+// web view's media stack. Screenshots are kept under TVR_ARTIFACTS.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBackend } from '../../devbackend/server.js';
-import { waitFor, sleep, startAtHome, clickPage, pressKeys, assertRendered, quitShell } from './shell_driver.mjs';
+import { waitFor, sleep, startAtHome, clickPage, pressKeys, assertRendered, distinctPictures, quitShell } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
 
 const calls = (backend, endpoint) => backend.log.list({ path: endpoint });
 const lastCall = (backend, endpoint) => calls(backend, endpoint).at(-1);
+const fetched = (backend, file) => backend.log.list({}).some((entry) => String(entry.path).includes(file));
+const VIDEO_BUTTON = { x: 89, y: 238 };
 
 // The answers the backend recorded for a chapter point set, position → answer.
 async function recorded(backend, pointId) {
@@ -18,7 +20,7 @@ async function recorded(backend, pointId) {
   return Object.fromEntries(answers.map((row) => [row.answer_position, row.answer]));
 }
 
-test('from home into a chapter: keys answer, move, collect and open the card; question audio plays', async () => {
+test('from home into a chapter: keys answer, move, collect and open the card; question audio and video play', async (t) => {
   const backend = await startBackend({ port: 0, autoConfirmMs: 1000 });
   after(() => backend.close());
   const { shell, id } = await startAtHome(binary, backend);
@@ -71,10 +73,24 @@ test('from home into a chapter: keys answer, move, collect and open the card; qu
   pressKeys(id, 'Left', 'Left', 'Left');
   await sleep(1200);
   assertRendered(id, 'practice-06-audio-question');
+  // The bar's time and slider move while the 1.5 s clip plays, then it shows the replay icon.
   clickPage(id, 58, 250);
-  await waitFor('the audio file', () => backend.log.list({}).some((entry) => String(entry.path).includes('question.ogg')), 15000);
-  await sleep(2500);
+  const audioBar = await distinctPictures(id, { x: 40, y: 222, width: 900, height: 44 }, 4000);
+  assert.ok(audioBar >= 4, `the audio bar changed while the clip played (${audioBar} pictures)`);
+  assert.ok(fetched(backend, 'question.ogg'));
   assertRendered(id, 'practice-07-audio-played');
+
+  // 1,198 carries a video: its player fills the window, and the moving ball of the 2 s clip
+  // changes the picture again and again.
+  pressKeys(id, 'Right');
+  await sleep(1200);
+  assertRendered(id, 'practice-08-video-question');
+  clickPage(id, VIDEO_BUTTON.x, VIDEO_BUTTON.y);
+  const videoArea = await distinctPictures(id, { x: 282, y: 300, width: 400, height: 300 }, 4000);
+  assert.ok(videoArea >= 4, `the video played (${videoArea} pictures)`);
+  t.diagnostic(`pictures while playing: audio bar ${audioBar}, video ${videoArea}`);
+  assert.ok(fetched(backend, 'question.webm'));
+  assertRendered(id, 'practice-09-video-played');
 
   assert.equal(await quitShell(id, shell), 0);
 });

@@ -3,6 +3,7 @@
 // test file ends.
 import { after } from 'node:test';
 import { spawn, execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -111,6 +112,21 @@ export function screenshot(id, file) {
   mkdirSync(dirname(file), { recursive: true });
   execFileSync('import', ['-window', id, file]);
   return Number(execFileSync('convert', [file, '-format', '%k', 'info:'], { encoding: 'utf8' }));
+}
+
+// Watches a region of the page (page pixels, as for clickPage) for `ms` and answers how many
+// different pictures it showed: playing media changes its region many times, a player that
+// failed or never started shows one or two.
+export async function distinctPictures(id, { x, y, width, height }, ms, pageHeight = 900) {
+  const menuHeight = windowGeometry(id).height - pageHeight;
+  const crop = `${width}x${height}+${x}+${y + menuHeight}`;
+  const seen = new Set();
+  for (const end = Date.now() + ms; Date.now() < end;) {
+    const pixels = execFileSync('import', ['-window', id, '-crop', crop, 'rgb:-'], { maxBuffer: 64 << 20 });
+    seen.add(createHash('sha1').update(pixels).digest('hex'));
+    await sleep(100);
+  }
+  return seen.size;
 }
 
 // Where screenshots of the client runs are kept.
