@@ -43,7 +43,8 @@ export async function openDesktopPage(browser, { storage = {}, handler, width = 
   await context.addInitScript((entries) => {
     window.__TVR_INTERNALS__ = { invoke: async (cmd) => (cmd === 'get_encrypted_key' ? 'Tvr4Dsk8' : null) };
     if (!sessionStorage.getItem('__seeded')) {
-      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, JSON.stringify(value));
+      // Stored as the client stores them: text as it is, other values as their JSON.
+      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, typeof value === 'string' ? value : JSON.stringify(value));
       sessionStorage.setItem('__seeded', '1');
     }
   }, storage);

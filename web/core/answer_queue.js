@@ -1,8 +1,8 @@
 // Answer reports that survive a bad network and a restart. Every `questions/answer_question`
 // call goes through this queue: it is written to local storage first, sent in order, and a
-// send that got no answer from the backend (no HTTP answer at all, or the local proxy's 502
-// when the backend is unreachable) is retried with growing back-off until the backend
-// answers. Any backend answer, an error included, ends the entry: the backend has decided.
+// send that got no answer from the backend (no HTTP answer at all, the local proxy's 502
+// when the backend is unreachable, or its 503 when all its connections are busy) is retried
+// with growing back-off until the backend answers. Any backend answer, an error included, ends the entry: the backend has decided.
 // Screens never wait on it.
 import { getDeviceSid } from './device';
 import { postApiRequest } from './request';
@@ -13,12 +13,13 @@ export const FIRST_RETRY_MS = 1000;
 export const MAX_RETRY_MS = 60000;
 
 const NETWORK_FAILURE_CODE = -500;
-const PROXY_UPSTREAM_STATUS = 502;
+// The local proxy's refusals that leave the answer unsent: upstream unreachable, proxy busy.
+const PROXY_UNSENT_STATUSES = [502, 503];
 
 export function isTransportFailure(response) {
   const code = Number(response?.data?.error_code);
-  return !response || response.statusCode === PROXY_UPSTREAM_STATUS
-    || code === NETWORK_FAILURE_CODE || code === -PROXY_UPSTREAM_STATUS;
+  return !response || code === NETWORK_FAILURE_CODE
+    || PROXY_UNSENT_STATUSES.some((status) => response.statusCode === status || code === -status);
 }
 
 export function retryDelay(attempts) {

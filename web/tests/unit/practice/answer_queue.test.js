@@ -30,6 +30,7 @@ describe('what counts as a transport failure', () => {
   it.each([
     ['no HTTP answer', noAnswer(), true],
     ["the proxy's 502", proxyUpstreamFailed(), true],
+    ["the proxy's 503 when busy", { statusCode: 503, data: { error_code: -503, error_reason: 'desktop proxy is busy: too many connections' } }, true],
     ['a backend error answer', answered(-1), false],
     ['a backend 500 with its own envelope', { statusCode: 500, data: { error_code: 1 } }, false],
     ['success', answered(0), false],
