@@ -1,7 +1,10 @@
 // The mock exam's clock. The time left is kept as a deadline on a monotonic clock rather
 // than counted down tick by tick: timers of a hidden window are throttled and a sleeping
 // machine does not tick, so counting ticks would show more time than the attempt has.
-// The display is refreshed every second and whenever the window becomes visible again.
+// The monotonic clock itself stands still while the machine sleeps, so the time gone is the
+// larger of what it and the wall clock measured: a wall clock set back adds no time, and
+// sleep is counted. The display is refreshed every second and whenever the window becomes
+// visible again.
 export const TICK_MS = 1000;
 export const ZERO_TEXT = '00:00:00';
 
@@ -19,11 +22,14 @@ export function formatCountdown(seconds) {
 // happens (the backend keeps its own limit).
 export function createCountdown(services, publish) {
   const now = services.now || (() => performance.now());
+  const wallNow = services.wallNow || (() => Date.now());
   const setTimer = services.setInterval || globalThis.setInterval.bind(globalThis);
   const clearTimer = services.clearInterval || globalThis.clearInterval.bind(globalThis);
   const doc = services.document === undefined ? globalThis.document : services.document;
-  let deadline = 0;
+  let started = { mono: 0, wall: 0 };
+  let allowedMs = 0;
   let timer = null;
+  const leftMs = () => allowedMs - Math.max(now() - started.mono, wallNow() - started.wall);
 
   const onVisibility = () => {
     if (doc.visibilityState !== 'hidden') refresh();
@@ -37,7 +43,7 @@ export function createCountdown(services, publish) {
 
   // Rounded, so a tick that fires a little early or late still shows the right second.
   function refresh() {
-    const seconds = Math.round((deadline - now()) / TICK_MS);
+    const seconds = Math.round(leftMs() / TICK_MS);
     if (seconds < 0) {
       stop();
       publish({ countdownTime: ZERO_TEXT, totalSeconds: 0 });
@@ -48,9 +54,10 @@ export function createCountdown(services, publish) {
 
   function start(seconds) {
     stop();
-    deadline = now() + Math.trunc(Number(seconds)) * TICK_MS;
+    started = { mono: now(), wall: wallNow() };
+    allowedMs = Math.trunc(Number(seconds)) * TICK_MS;
     refresh();
-    if (deadline < now()) return;
+    if (leftMs() < 0) return;
     timer = setTimer(refresh, TICK_MS);
     doc?.addEventListener('visibilitychange', onVisibility);
   }

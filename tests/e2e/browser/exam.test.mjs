@@ -101,6 +101,22 @@ test('answering shows choices only, moves on after every answer, keeps 500 chara
   });
 });
 
+test('after a jump of the page clock with no tick between (a throttled window), the clock shows the real time left', async () => {
+  await withSignedIn({ route: DETAIL }, async (stack) => {
+    const { page } = stack;
+    // The page's clocks and timers from now on are the test's; they run at the normal pace until it jumps them.
+    await page.clock.install();
+    await control(stack, 'switches', { path: 'questions/list', merge: { remaining_time_exam: 3725 }, times: 1 });
+    await startExam(stack);
+    await waitUntil('the clock to run from 01:02:05', async () => (await clock(page)).startsWith('01:02:0'), 8000);
+    const before = await clock(page);
+    await page.clock.fastForward('25:00');
+    const seconds = (text) => text.split(':').reduce((sum, part) => sum * 60 + Number(part), 0);
+    await waitUntil('the clock 25 minutes on', async () => seconds(before) - seconds(await clock(page)) >= 1500, 8000);
+    assert.ok(seconds(before) - seconds(await clock(page)) <= 1503, `${before} → ${await clock(page)}`);
+  });
+});
+
 const cardCells = (page) => page.locator('.answer-card__cell').evaluateAll(
   (cells) => cells.map((cell) => [Number(cell.dataset.position), cell.classList.contains('answered') ? 'answered' : cell.className.replace('answer-card__cell', '').trim()]),
 );

@@ -15,10 +15,11 @@ describe('formatCountdown', () => {
   });
 });
 
-// A fake monotonic clock that the fake timers drive, and that a test can jump without
-// any timer firing (a sleeping machine, a throttled hidden window).
+// Fake monotonic and wall clocks that the fake timers drive, and that a test can jump
+// without any timer firing (a throttled hidden window, a sleeping machine, a clock set back).
 describe('createCountdown', () => {
   let clock;
+  let wall;
   let page;
   let shown;
   let countdown;
@@ -26,10 +27,12 @@ describe('createCountdown', () => {
   beforeEach(() => {
     vi.useFakeTimers();
     clock = 0;
+    wall = 0;
     page = Object.assign(new EventTarget(), { visibilityState: 'visible' });
     shown = [];
     countdown = createCountdown({
       now: () => clock + vi.getMockedSystemTime().getTime(),
+      wallNow: () => wall + clock + vi.getMockedSystemTime().getTime(),
       document: page,
     }, (patch) => shown.push(patch.countdownTime));
   });
@@ -77,6 +80,16 @@ describe('createCountdown', () => {
     clock += 25 * 60_000;
     vi.advanceTimersByTime(1000);
     expect(last()).toBe('00:34:59');
+  });
+
+  it('counts the time the machine slept, which the monotonic clock does not, but no wall clock set back', () => {
+    countdown.start(3600);
+    wall += 40 * 60_000;
+    vi.advanceTimersByTime(1000);
+    expect(last()).toBe('00:19:59');
+    wall -= 3 * 3600_000;
+    vi.advanceTimersByTime(1000);
+    expect(last()).toBe('00:59:58');
   });
 
   it('shows the real time left as soon as the window becomes visible again', () => {
