@@ -118,7 +118,8 @@ test('exam result: score, advice with key points, banner, per-type table, figure
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: stack.url });
     await view(page).locator('.score-circle').waitFor();
     assert.equal(await page.locator('.tvr-navbar-title').last().textContent(), '2023年药学专业知识（一） 成绩');
-    assert.deepEqual(await texts(view(page).locator('.exam-subject span')), ['考试科目：药学专业知识（一）', '🕒 150分钟']);
+    assert.deepEqual(await texts(view(page).locator('.exam-subject span')), ['考试科目：药学专业知识（一）', '150分钟']);
+    assert.equal(await view(page).locator('.exam-duration svg.clock-icon').count(), 1, 'a drawn clock: the desktop has no emoji font');
     assert.equal(await texts(view(page).locator('.score-circle')).then(([t]) => t), '86分');
     assert.equal(await view(page).locator('.score-marks').textContent(), '总分：120分 / 及格线：72分');
     assert.equal((await texts(view(page).locator('.advice-points')))[0], '根据您的做题情况，发现你在药物的结构与作用、药物固体制剂等知识点可以提升。');
