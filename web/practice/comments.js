@@ -164,17 +164,7 @@ export function mergeReplies(list, page) {
   return [...list, ...added];
 }
 
-// Text for the clipboard: tags removed, four entities decoded, white space collapsed.
-export function plainText(value) {
-  return text(value)
-    .replace(/<[^>]*>/g, ' ')
-    .replace(/&nbsp;/g, ' ')
-    .replace(/&lt;/g, '<')
-    .replace(/&gt;/g, '>')
-    .replace(/&amp;/g, '&')
-    .replace(/\s+/g, ' ')
-    .trim();
-}
+export { plainText } from './plain_text.js';
 
 const LOCAL_IMAGE = /^(data:image\/|blob:|wxfile:|file:)/i;
 const IMAGE_EXTENSION = /\.(png|jpe?g|gif|webp|bmp|svg|heic|heif)$/i;

@@ -113,19 +113,24 @@ test('quoting and copying the explanation; deleting the only note clears the mar
     await sawToast(page, '复制成功');
     assert.equal(await clipboard(page), '依那普利在体内水解为依那普利拉后才起效，属于前药。');
 
-    // The quote kept: refer_type 1. Detached: none.
+    // The quote kept (and the note published as a comment too): refer_type 1. Detached: none.
     const editor = panel(page, 'note-drawer');
     for (const detach of [false, true]) {
       await explain.click();
       await sheetItem(page, '引用').click();
       assert.equal(await editor.locator('.note-drawer__quote-text').textContent(), '引用：依那普利在体内水解为依那普利拉后才起效，属于前药。');
       if (detach) await editor.getByLabel('取消引用').click();
+      else await editor.locator('input[role="switch"]').check();
       await editor.locator('textarea').fill(detach ? '不引用' : '引用了');
       await editor.getByText('确定').click();
       await waitUntil('the note saved', () => calls(stack, 'user_notes/create_note_v2').length === (detach ? 2 : 1));
       await editor.waitFor({ state: 'detached' });
       assert.equal(lastCall(stack, 'user_notes/create_note_v2').refer_type, detach ? undefined : '1');
     }
+    // The published note heads the thread; its passage, the explanation's HTML, reads as words.
+    const published = slide(page).locator('.comment-item').first();
+    await waitUntil('the published note in the thread', async () => (await published.locator('.comment-text').textContent()) === '引用了');
+    assert.equal(await published.locator('.comment-quote').textContent(), '依那普利在体内水解为依那普利拉后才起效，属于前药。');
     assert.match(await footerButton(page, 'notes').getAttribute('class'), /noted/);
 
     // Question 3 has no notes: one written and deleted leaves "暂无笔记" and no mark.

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { control, openRoute, readStored, texts, view, waitUntil, withSignedIn } from '../stack.mjs';
 import { EXPLAIN, atPosition, chapterQuery, footerButton, slide } from './practice_screen.mjs';
 import { MARKUP_PAYLOADS, URL_PAYLOADS } from './fixtures/xss_payloads.mjs';
+import { plainText } from '../../../web/practice/plain_text.js';
 
 const WINDOW = `${chapterQuery(1102)}&answer_position=1&no_skip_next=1`;
 const pick = (shift, k) => MARKUP_PAYLOADS.filter((_, i) => (i + shift) % 10 === k).join('');
@@ -80,7 +81,8 @@ test(`${MARKUP_PAYLOADS.length + URL_PAYLOADS.length} hostile payloads in questi
     // What users wrote reads exactly as written.
     const items = slide(page).locator('.comment-item');
     assert.deepEqual(await items.locator(':scope > .comment-main > .comment-text').allTextContents(), MARKUP_PAYLOADS);
-    assert.deepEqual(await items.locator(':scope > .comment-main > .comment-quote').allTextContents(), MARKUP_PAYLOADS.map((p) => p.trim()));
+    // A quoted passage shows the words of its HTML.
+    assert.deepEqual(await items.locator(':scope > .comment-main > .comment-quote').allTextContents(), MARKUP_PAYLOADS.map(plainText));
     assert.deepEqual(await items.locator(':scope > .comment-main > .comment-name').allTextContents(), MARKUP_PAYLOADS);
     assert.deepEqual(await items.locator('.comment-reply .comment-text').allTextContents(), MARKUP_PAYLOADS);
     assert.deepEqual(await texts(items.locator(':scope > .comment-main > .comment-meta .comment-city')), MARKUP_PAYLOADS.map((p) => `来自${p}`.replace(/\s+/g, ' ').trim()));
