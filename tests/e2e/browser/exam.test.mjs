@@ -101,6 +101,28 @@ test('answering shows choices only, moves on after every answer, keeps 500 chara
   });
 });
 
+test('keys on a matching group choose for the focused sub-item, else the first without a choice', async () => {
+  await withSignedIn({ route: DETAIL }, async (stack) => {
+    const { page } = stack;
+    await startExam(stack);
+    const attempt = new URL(page.url().replace('#', '')).searchParams.get('examination_paper_id');
+    for (let position = 2; position <= 5; position += 1) {
+      await page.keyboard.press('ArrowRight');
+      await atPosition(page, position);
+    }
+    // Question 5: two sub-items, options A to C.
+    await page.keyboard.press('a');
+    await slide(page).locator('[data-test-index="0"]').focus();
+    await page.keyboard.press('c');
+    await page.keyboard.press('b');
+    await page.keyboard.press('Enter');
+    await waitUntil('the answer of question 5', async () => {
+      const recorded = await fetch(`${stack.backend.url}/__control/practice/answers?method=simulated_examination_questions&examination_config_id=601&examination_paper_id=${attempt}`).then((r) => r.json());
+      return recorded.answers.some((row) => row.answer === 'C,B');
+    }, 15000);
+  });
+});
+
 test('after a jump of the page clock with no tick between (a throttled window), the clock shows the real time left', async () => {
   await withSignedIn({ route: DETAIL }, async (stack) => {
     const { page } = stack;

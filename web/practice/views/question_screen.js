@@ -9,6 +9,7 @@ import { WHITE_BAR } from '@/core/registry';
 import { assignPath } from '@/runtime/data_path';
 import { isDesktopLayout, windowWidthOf } from '@/core/layout';
 import { practiceKeyAction } from '@/practice/keymap';
+import { isMatchingQuestion } from '@/practice/question_rules';
 import { changeScreenSetting } from './screen_settings';
 import './practice-theme.css';
 import './question-screen.css';
@@ -100,6 +101,41 @@ export const questionScreen = {
     choosableLetters(record) {
       const open = !record.user_answer && !this.s.is_reading_mode;
       return open ? (record.selected_items || []).map((item) => item.option) : [];
+    },
+    // A drawer of the screen's own over the slides (keys then leave the slides alone).
+    drawerOpen() {
+      return false;
+    },
+    // The sub-item whose letter a key chooses: the focused one, else the first without a choice.
+    matchingTarget(record) {
+      const focused = document.activeElement?.closest?.('[data-test-index]');
+      if (focused && this.$el.contains(focused)) return Number(focused.dataset.testIndex);
+      const slots = record.btest_answers || [];
+      const empty = (record.test_items || []).findIndex((_, i) => !slots[i]);
+      return empty < 0 ? 0 : empty;
+    },
+    focusMatchingItem(record, index) {
+      const slide = this.$el.querySelector(`[data-question-id="${CSS.escape(String(record.id))}"]`);
+      slide?.querySelector(`[data-test-index="${index}"]`)?.focus();
+    },
+    // A letter key picks for the focused matching sub-item, else (below) the first without a choice.
+    keyContext(record) {
+      const focused = document.activeElement?.closest?.('[data-test-index]');
+      return {
+        letters: this.choosableLetters(record),
+        matchingSubItem: isMatchingQuestion(record) && focused ? Number(focused.dataset.testIndex) : -1,
+        popupOpen: this.anyPopupOpen || this.drawerOpen(),
+      };
+    },
+    // In a matching group the focus moves on to the next sub-item.
+    chooseByKey(record, { letter, testIndex }) {
+      if (!isMatchingQuestion(record)) {
+        this.session.checkAnswer(letter, { questionId: record.id });
+        return;
+      }
+      const slot = testIndex ?? this.matchingTarget(record);
+      this.session.checkAnswer(letter, { questionId: record.id, testIndex: slot });
+      this.$nextTick(() => this.focusMatchingItem(record, Math.min(slot + 1, (record.test_items || []).length - 1)));
     },
     // Keys act only while this screen is on top; an open popup takes Escape itself.
     handleKey(event) {
