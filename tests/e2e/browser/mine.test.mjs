@@ -2,7 +2,7 @@
 // the QR login (auto-confirmed) against the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { control, readStored, view, withSignedIn } from '../stack.mjs';
+import { control, readStored, view, waitUntil, withSignedIn } from '../stack.mjs';
 
 const typed = (data) => JSON.stringify({ type: typeof data, data });
 
@@ -29,6 +29,20 @@ test('the personal centre shows the cached record first, then the fresh one, and
     await page.getByText('学号已复制').waitFor();
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'TV20250001');
   }, { mine_user_info_0: typed({ uid: 1, nickname: '缓存里的名字', student_id: 'CACHE01' }) });
+});
+
+test('我的错题 and 我的收藏 open the record screen under their own names', async () => {
+  await withSignedInStack(async (stack) => {
+    const { page } = stack;
+    await openMine(page);
+    for (const name of ['我的错题', '我的收藏']) {
+      await view(page).getByText(name, { exact: true }).click();
+      await page.waitForURL(/#\/pages\/error_question\/index/);
+      await waitUntil(`the ${name} title`, async () => (await page.locator('.tvr-navbar-title').last().textContent()) === name);
+      await page.locator('.tvr-navbar-back:visible').click();
+      await page.waitForURL(/#\/pages\/mine\/index/);
+    }
+  });
 });
 
 test('an expired session (-100) turns the personal centre into the logged-out card', async () => {

@@ -15,8 +15,9 @@ export function feedbackAddress() {
 export function mineMenus() {
   return [
     [
-      { id: 'wrong_collect_2', name: '我的错题', url: 'app://user_questions/wrong_collect?type=2' },
-      { id: 'wrong_collect_1', name: '我的收藏', url: 'app://user_questions/wrong_collect?type=1' },
+      // The record screen takes its title from the link, as it does from home's.
+      { id: 'wrong_collect_2', name: '我的错题', url: 'app://user_questions/wrong_collect?type=2&title=我的错题' },
+      { id: 'wrong_collect_1', name: '我的收藏', url: 'app://user_questions/wrong_collect?type=1&title=我的收藏' },
     ],
     [
       { id: 'settings', name: '设置', url: ROUTES.MINE_SETTINGS },
