@@ -38,13 +38,13 @@ export function launchChromium() {
 const CORS = { 'access-control-allow-origin': '*', 'access-control-allow-headers': '*', 'access-control-allow-methods': '*' };
 
 // handler(path, request) → envelope object; path is the part after the proxy origin, e.g. "/api/courses/list_v5".
+// storage: key → the text to keep under it, as the client stores it.
 export async function openDesktopPage(browser, { storage = {}, handler, width = 964, height = 900 } = {}) {
   const context = await browser.newContext({ viewport: { width, height } });
   await context.addInitScript((entries) => {
     window.__TVR_INTERNALS__ = { invoke: async (cmd) => (cmd === 'get_encrypted_key' ? 'Tvr4Dsk8' : null) };
     if (!sessionStorage.getItem('__seeded')) {
-      // Stored as the client stores them: text as it is, other values as their JSON.
-      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, typeof value === 'string' ? value : JSON.stringify(value));
+      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
       sessionStorage.setItem('__seeded', '1');
     }
   }, storage);

@@ -9,7 +9,8 @@ export const PRACTICE_ROUTE = '#/pages/training_question/index?method=bench&exam
 // The screen is ready to measure once the current question's options are there.
 export const PRACTICE_READY = '.near-slide .option-row';
 
-const typed = (data) => ({ type: typeof data, data });
+// Local storage as the client keeps it: text as it is, other values as typed JSON text.
+const typed = (data) => JSON.stringify({ type: typeof data, data });
 export const PRACTICE_STORAGE = {
   device_sid_0: '10001sbench_0_0',
   device_no_0: 'abcdef0123456789abcdef0123456789',

@@ -4,6 +4,7 @@ import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { shellEnvironment } from '../../tests/e2e/shell_environment.mjs';
 
 const RUNS = 5;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -44,7 +45,7 @@ async function measure(binary) {
   const data = mkdtempSync(join(tmpdir(), 'tvr-bench-'));
   const started = performance.now();
   const child = spawn(binary, [], {
-    env: { ...process.env, TVR_PROXY_TARGET: `http://127.0.0.1:${upstream.address().port}`, XDG_DATA_HOME: data, XDG_CACHE_HOME: join(data, 'cache'), XDG_CONFIG_HOME: join(data, 'config') },
+    env: shellEnvironment(`http://127.0.0.1:${upstream.address().port}`, data),
     stdio: 'ignore',
   });
   for (let waited = 0; firstRequest === null && waited < 30000; waited += 5) await sleep(5);

@@ -7,10 +7,7 @@ import {
 
 const proxy = document.querySelector('meta[name="tvr-bench-proxy"]').content;
 
-// As the client stores them: text as it is, any other value as its typed JSON entry.
-for (const [key, value] of Object.entries(PRACTICE_STORAGE)) {
-  localStorage.setItem(key, typeof value === 'string' ? value : JSON.stringify(value));
-}
+for (const [key, value] of Object.entries(PRACTICE_STORAGE)) localStorage.setItem(key, value);
 history.replaceState(null, '', PRACTICE_ROUTE);
 
 async function post(path, body = {}) {

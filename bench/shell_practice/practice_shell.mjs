@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { text } from 'node:stream/consumers';
 import { join } from 'node:path';
 import { bigQuestionSet } from '../screens/practice_data.mjs';
+import { shellEnvironment } from '../../tests/e2e/shell_environment.mjs';
 import { CARD_TOTAL, describeCard, describeClicks, practiceAnswer } from '../screens/practice_timing.mjs';
 
 const MOVES = Number(process.env.BENCH_MOVES || 40);
@@ -51,10 +52,7 @@ async function startBackend(set, plan) {
 // with it, on fresh data, cache and settings folders.
 function startShell(binary, target, dataHome) {
   const child = spawn(binary, [], {
-    env: {
-      ...process.env, TVR_PROXY_TARGET: target,
-      XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, 'cache'), XDG_CONFIG_HOME: join(dataHome, 'config'),
-    },
+    env: shellEnvironment(target, dataHome),
     stdio: ['ignore', 'ignore', 'pipe'],
     detached: true,
   });

@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
+import { shellEnvironment } from './shell_environment.mjs';
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -27,13 +28,7 @@ after(() => { for (const child of running) child.kill('SIGKILL'); });
 // Starts `binary` with its data, cache and settings folders under `dataHome`, the proxy
 // target and extra environment.
 export function launchShell(binary, { target, dataHome, env = {} }) {
-  const child = spawn(binary, [], {
-    env: {
-      ...process.env, TVR_PROXY_TARGET: target,
-      XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, 'cache'), XDG_CONFIG_HOME: join(dataHome, 'config'), ...env,
-    },
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
+  const child = spawn(binary, [], { env: shellEnvironment(target, dataHome, env), stdio: ['ignore', 'pipe', 'pipe'] });
   const out = { stdout: '', stderr: '' };
   child.stdout.on('data', (d) => { out.stdout += d; });
   child.stderr.on('data', (d) => { out.stderr += d; });
