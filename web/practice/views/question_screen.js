@@ -1,8 +1,7 @@
 // What the exam and practice screens share around their sessions: the session's state in `s`,
 // the window's width and layout, the screen's own popups, the settings popup's changes and
 // the desktop keys. A screen mixes this in, declares its `popups` (names → open), creates
-// `this.session` in `created`, and gives the keys its own `keyContext(record)` and
-// `chooseByKey(record, action)`.
+// `this.session` in `created`, and answers `drawerOpen()` when it has drawers of its own.
 import { markRaw } from 'vue';
 import { getWindowInfo, setNavigationBarColor } from '@/runtime';
 import { WHITE_BAR } from '@/core/registry';
