@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { within } from '../../../tests/e2e/deadlines.mjs';
 import buildDefaults from '../../core/build_defaults.json' with { type: 'json' };
 
 export const WEB_ROOT = fileURLToPath(new URL('../../', import.meta.url));
