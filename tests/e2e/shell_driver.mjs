@@ -2,8 +2,9 @@
 // window, take screenshots, press keys, quit. Every started shell is killed when the
 // test file ends.
 import { after } from 'node:test';
-import { spawn, execFileSync } from 'node:child_process';
-import { createHash } from 'node:crypto';
+import { spawn, execFile, execFileSync } from 'node:child_process';
+import { promisify } from 'node:util';
+import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -144,21 +145,21 @@ export function screenshot(id, file) {
   return Number(runTool('convert', [file, '-format', '%k', 'info:']));
 }
 
+const watcher = fileURLToPath(new URL('./watch_region.py', import.meta.url));
+const execFileAsync = promisify(execFile);
+
 // Watches a region of the page (page pixels, as for clickPage) for `ms` and answers how many
 // different pictures it showed: playing media changes its region many times, a player that
 // failed or never started shows one or two.
 export async function distinctPictures(id, { x, y, width, height }, ms, pageHeight = 900) {
   const menuHeight = windowGeometry(id).height - pageHeight;
-  const crop = `${width}x${height}+${x}+${y + menuHeight}`;
-  const seen = new Set();
-  for (const end = Date.now() + ms; Date.now() < end;) {
-    const pixels = runTool('import', ['-window', id, '-crop', crop, 'rgb:-'], { encoding: 'buffer', maxBuffer: 64 << 20 });
-    seen.add(createHash('sha1').update(pixels).digest('hex'));
-    await sleep(100);
-  }
-  return seen.size;
+  const args = [watcher, id, x, y + menuHeight, width, height, ms].map(String);
+  const { stdout } = await within(execFileAsync('python3', args, { timeout: ms + 30000, killSignal: 'SIGKILL' }), ms + 30000,
+    `the watch of ${width}x${height}+${x}+${y} to end`);
+  const { frames, pictures } = JSON.parse(stdout);
+  assert.ok(frames >= ms / 200, `the watch read the region often enough to judge (${frames} frames in ${ms} ms)`);
+  return pictures;
 }
-
 // Where screenshots of the client runs are kept.
 export const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
 
