@@ -3,7 +3,6 @@
 // The local API proxy: an HTTP/1.1 listener on the loopback interface that forwards "/api/" and
 // "/wxcx/" requests of the web client to the backend and relays the answers with CORS headers.
 
-#include <chrono>
 #include <cstddef>
 #include <expected>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "answer.hpp"
 #include "app_config.hpp"
 #include "header_rules.hpp"
+#include "limits.hpp"
 #include "routing.hpp"
 
 namespace tvr::proxy {
@@ -26,8 +26,7 @@ struct ProxyOptions {
   unsigned short port = config::proxy_port;  // 0 picks a free port (reported through on_listening)
   // Connections served at once, each on its own worker; past this they get a 503 error reply.
   std::size_t max_workers = 32;
-  // A kept-alive connection idle this long between requests is closed, so that it frees its worker.
-  std::chrono::milliseconds idle_timeout = std::chrono::seconds(60);
+  Limits limits;
   // Tests only: PEM certificates trusted besides the built-in roots.
   std::string extra_ca_pem;
   // Tests only: the upstream base to use in place of proxy_target().

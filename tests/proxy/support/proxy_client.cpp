@@ -18,7 +18,9 @@ unsigned short start_test_proxy(ProxyOptions options) {
   return port.get();
 }
 
-ProxyConnection::ProxyConnection(unsigned short port) {
+std::string own_host(unsigned short port) { return "127.0.0.1:" + std::to_string(port); }
+
+ProxyConnection::ProxyConnection(unsigned short port) : port_(port) {
   socket_.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
 }
 
@@ -27,8 +29,8 @@ Reply ProxyConnection::send(const Outgoing& request) {
   message.method_string(request.method);
   message.target(request.target);
   message.version(11);
-  message.set(http::field::host, "127.0.0.1");
   for (const Header& header : request.headers) message.insert(header.name, header.value);
+  if (message.count(http::field::host) == 0) message.set(http::field::host, own_host(port_));
   if (!request.body.empty()) {
     message.body() = request.body;
     message.prepare_payload();

@@ -25,15 +25,20 @@ struct Outgoing {
   std::string body;
 };
 
+// The Host value of requests to the proxy on `port`, as the web view sends it.
+std::string own_host(unsigned short port);
+
 // One kept-alive connection to the proxy.
 class ProxyConnection {
  public:
   explicit ProxyConnection(unsigned short port);
+  // Sends `request` with the proxy's own Host unless it has a Host of its own.
   Reply send(const Outgoing& request);
   boost::asio::ip::tcp::socket& socket() { return socket_; }
   boost::beast::flat_buffer& buffer() { return buffer_; }
 
  private:
+  unsigned short port_;
   boost::asio::io_context ioc_;
   boost::asio::ip::tcp::socket socket_{ioc_};
   boost::beast::flat_buffer buffer_;
