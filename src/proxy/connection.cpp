@@ -47,15 +47,21 @@ std::optional<Rejection> admission(const Parser& parser, const WorkerSettings& s
                settings.port, settings.limits.request_body);
 }
 
-// What proxy_request did: whether it wrote an answer, and whether the connection can go on.
-struct Outcome {
-  bool answered;
-  bool keep_alive;
+// What becomes of the connection after a request.
+enum class Next {
+  request,         // it carries a further request
+  close,           // closed at once
+  close_draining,  // closed after an answer while the page may still be sending the request
 };
 
-// Reads the body of a request to forward; the answer to send instead when that fails.
-std::optional<Answer> read_body(PageStream& page, Parser& parser, const WorkerSettings& settings,
-                                std::string_view method, std::string_view target) {
+struct BodyFailure {
+  Answer answer;      // sent instead of forwarding
+  bool page_stalled;  // nothing more is coming: no point waiting for the rest
+};
+
+// Reads the body of a request to forward.
+std::optional<BodyFailure> read_body(PageStream& page, Parser& parser, const WorkerSettings& settings,
+                                     std::string_view method, std::string_view target) {
   const auto limit = settings.limits.page_step;
   parser.body_limit(settings.limits.request_body);
   beast::error_code ec;
@@ -67,29 +73,31 @@ std::optional<Answer> read_body(PageStream& page, Parser& parser, const WorkerSe
   if (ec == http::error::body_limit) {
     const Rejection rejection = body_too_large(settings.limits.request_body);
     log_line(refusal_line(rejection.cause, method, target));
-    return proxy_error(rejection.status, rejection.reason);
+    return BodyFailure{proxy_error(rejection.status, rejection.reason), false};
   }
   if (ec == boost::asio::error::timed_out) {
-    return proxy_error(400, "read request body failed: not complete within " + duration_text(limit));
+    return BodyFailure{proxy_error(400, "read request body failed: not complete within " + duration_text(limit)), true};
   }
-  if (ec) return proxy_error(400, "read request body failed: " + ec.message());
+  if (ec) return BodyFailure{proxy_error(400, "read request body failed: " + ec.message()), false};
   return std::nullopt;
 }
 
 // Handles one request whose head has been read, up to and including sending its answer.
-Outcome proxy_request(PageStream& page, Parser& parser, const WorkerSettings& settings) {
+Next proxy_request(PageStream& page, Parser& parser, const WorkerSettings& settings) {
   const auto& head = parser.get();
   const std::string method(view(head.method_string()));
   std::string target(view(head.target()));
   const unsigned version = head.version();
   bool keep_alive = head.keep_alive();
+  bool input_left = false;  // bytes of this request that were not read, or cannot be trusted to be framed
+  bool page_stalled = false;
   log_line(concat("proxy request: ", method, " ", request_path(target)));
 
   Answer answer;
   if (const auto rejection = admission(parser, settings)) {
     log_line(refusal_line(rejection->cause, method, target));
     answer = proxy_error(rejection->status, rejection->reason);
-    keep_alive = keep_alive && !rejection->close;
+    input_left = rejection->close;
   } else {
     switch (route_for(method, target)) {
       case Route::preflight:
@@ -102,8 +110,9 @@ Outcome proxy_request(PageStream& page, Parser& parser, const WorkerSettings& se
       case Route::forward: {
         if (!parser.is_done()) {
           if (auto failed = read_body(page, parser, settings, method, target)) {
-            answer = std::move(*failed);
-            keep_alive = false;
+            answer = std::move(failed->answer);
+            input_left = true;
+            page_stalled = failed->page_stalled;
             break;
           }
         }
@@ -114,19 +123,22 @@ Outcome proxy_request(PageStream& page, Parser& parser, const WorkerSettings& se
             UpstreamContext{.ca_pem = settings.ca_pem,
                             .clients = *settings.clients,
                             .limits = settings.limits,
+                            .is_internal = settings.is_internal,
                             .page_gone = [&page] { return page.closed_by_page(); }});
-        if (!relayed) return {.answered = false, .keep_alive = false};
+        if (!relayed) return Next::close;
         answer = std::move(*relayed);
         break;
       }
     }
   }
   // An unread body would be taken for the next request: such a connection is closed after the answer.
-  if (!parser.is_done()) keep_alive = false;
+  input_left = input_left || !parser.is_done();
+  keep_alive = keep_alive && !input_left;
 
   auto response = to_response(std::move(answer), version, keep_alive);
-  if (page.write(response, settings.limits.page_step)) return {.answered = false, .keep_alive = false};
-  return {.answered = true, .keep_alive = keep_alive};
+  if (page.write(response, settings.limits.page_step)) return Next::close;
+  if (keep_alive) return Next::request;
+  return input_left && !page_stalled ? Next::close_draining : Next::close;
 }
 
 }  // namespace
@@ -139,9 +151,9 @@ void serve_connection(tcp::socket socket, const WorkerSettings& settings) {
     parser.header_limit(header_limit);
     parser.body_limit(no_body_limit);
     if (page.read_header(parser, settings.limits.page_step)) break;
-    const Outcome outcome = proxy_request(page, parser, settings);
-    if (outcome.keep_alive) continue;
-    if (outcome.answered) page.close_after_answer(settings.limits.page_step);
+    const Next next = proxy_request(page, parser, settings);
+    if (next == Next::request) continue;
+    if (next == Next::close_draining) page.close_after_answer(settings.limits.page_step);
     break;
   }
   page.close();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "client_pool.hpp"
 #include "limits.hpp"
@@ -17,6 +19,7 @@ struct WorkerSettings {
   Limits limits;
   unsigned short port;                  // the one listened on: requests must name it in Host
   std::shared_ptr<ClientPool> clients;  // the upstream clients all workers draw on
+  std::function<bool(std::string_view ip)> is_internal;
 };
 
 // Serves the requests of one connection, one whole exchange after the other, until it closes.

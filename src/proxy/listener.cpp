@@ -108,7 +108,8 @@ std::expected<void, std::string> start_proxy(const ProxyOptions& options) {
                                                                  .ca_pem = std::move(ca_pem),
                                                                  .limits = options.limits,
                                                                  .port = options.port,
-                                                                 .clients = std::make_shared<ClientPool>()});
+                                                                 .clients = std::make_shared<ClientPool>(),
+                                                                 .is_internal = options.is_internal});
   try {
     std::thread([options, settings = std::move(settings)]() mutable {
       Listener(std::move(settings), options.max_workers).run(options);

@@ -8,10 +8,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "answer.hpp"
 #include "app_config.hpp"
 #include "header_rules.hpp"
+#include "internal_address.hpp"
 #include "limits.hpp"
 #include "routing.hpp"
 
@@ -31,6 +33,9 @@ struct ProxyOptions {
   std::string extra_ca_pem;
   // Tests only: the upstream base to use in place of proxy_target().
   std::optional<std::string> target;
+  // Tests only: which connected addresses count as this machine's or its networks' (all test
+  // servers are on loopback).
+  std::function<bool(std::string_view ip)> is_internal = is_internal_address;
   // Called on the listener thread with the bound port once the proxy accepts connections.
   std::function<void(unsigned short port)> on_listening;
 };

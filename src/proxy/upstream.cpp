@@ -1,6 +1,7 @@
 #include "upstream.hpp"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +11,6 @@
 #include "app_config.hpp"
 #include "gzip.hpp"
 #include "header_rules.hpp"
-#include "internal_address.hpp"
 #include "redact.hpp"
 #include "redirect.hpp"
 
@@ -93,6 +93,17 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return length;
 }
 
+// The send buffer of upstream connections. The system lets it grow to megabytes, into which an
+// upload vanishes at once to leave at the network's pace, unseen by the stall rule below; this
+// one moves on within seconds even on a slow mobile uplink (the system doubles it), while
+// letting through 2.5 MB/s at 100 ms round trip.
+constexpr int upload_buffer = 128 * 1024;
+
+int on_socket(void*, curl_socket_t socket, curlsocktype purpose) {
+  if (purpose == CURLSOCKTYPE_IPCXN) ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &upload_buffer, sizeof upload_buffer);
+  return CURL_SOCKOPT_OK;
+}
+
 // Called by the client every second or sooner while the transfer runs; non-zero ends it.
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
   auto& transfer = *static_cast<Transfer*>(user);
@@ -100,7 +111,7 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploa
     transfer.stop = Stop::page_gone;
     return 1;
   }
-  // The client's own low-speed limit averages over several seconds and counts whole seconds;
+  // A low-speed limit: the client's own averages over several seconds and counts whole seconds;
   // this one ends an exchange once nothing at all has moved for the stall limit.
   const auto now = Clock::now();
   if (const curl_off_t moved = transfer.arrived + uploaded; moved != transfer.moved) {
@@ -117,7 +128,7 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploa
 int on_connected(void* user, char* primary_ip, char*, int, int) {
   auto& transfer = *static_cast<Transfer*>(user);
   transfer.connected_ip = primary_ip;
-  if (transfer.refuse_internal && is_internal_address(transfer.connected_ip)) {
+  if (transfer.refuse_internal && transfer.context.is_internal(transfer.connected_ip)) {
     transfer.stop = Stop::internal_address;
     return CURL_PREREQFUNC_ABORT;
   }
@@ -241,6 +252,7 @@ Hop perform(CURL* easy, const UpstreamRequest& request, const UpstreamContext& c
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &on_connected);
   curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &on_socket);
   if (!has_header(request.headers, "User-Agent")) {
     static const std::string agent = std::string(config::package_name) + "/" + std::string(config::version);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
@@ -281,12 +293,11 @@ std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest re
   if (!easy) return std::unexpected(TransportFailure{"cannot create an HTTP client"});
 
   const auto deadline = Clock::now() + context.limits.upstream_exchange;
-  // Redirects may lead to this machine or its networks only when the backend itself is there.
-  bool target_is_internal = false;
+  bool target_is_internal = false;  // judged by the address the first hop connected to
   for (int followed = 0;; ++followed) {
     const auto time_left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     Hop hop = perform(easy.get(), request, context, followed > 0 && !target_is_internal, time_left);
-    if (followed == 0) target_is_internal = is_internal_address(hop.connected_ip);
+    if (followed == 0) target_is_internal = context.is_internal(hop.connected_ip);
     if (hop.stop == Stop::page_gone || !hop.received.head_complete) {
       return std::unexpected(TransportFailure{std::move(hop.failure), hop.stop == Stop::page_gone});
     }

@@ -39,6 +39,9 @@ struct UpstreamContext {
   std::string_view ca_pem;  // the only roots certificates are verified against
   ClientPool& clients;
   const Limits& limits;
+  // Whether a connected address is this machine's or its networks': a redirect may lead there only
+  // when the backend itself is there.
+  const std::function<bool(std::string_view ip)>& is_internal;
   std::function<bool()> page_gone;  // asked while the exchange runs; true cancels it
 };
 
