@@ -12,8 +12,9 @@ using tcp = asio::ip::tcp;
 namespace {
 
 tcp::socket moved_onto(asio::io_context& ioc, tcp::socket& accepted) {
-  const auto protocol = accepted.local_endpoint().protocol();
-  return tcp::socket(ioc, protocol, accepted.release());
+  boost::system::error_code ec;
+  const auto bound = accepted.local_endpoint(ec);  // fails only for a connection already reset
+  return tcp::socket(ioc, ec ? tcp::v4() : bound.protocol(), accepted.release());
 }
 
 }  // namespace
