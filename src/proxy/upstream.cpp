@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "app_config.hpp"
@@ -94,9 +95,9 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 }
 
 // The send buffer of upstream connections. The system lets it grow to megabytes, into which an
-// upload vanishes at once to leave at the network's pace, unseen by the stall rule below; this
-// one moves on within seconds even on a slow mobile uplink (the system doubles it), while
-// letting through 2.5 MB/s at 100 ms round trip.
+// upload vanishes at once, to leave at the network's pace unseen by the stall rule below. This
+// one (the system doubles it) drains within the stall limit down to about 13 kB/s, and lets
+// through 2.5 MB/s at 100 ms round trip.
 constexpr int upload_buffer = 128 * 1024;
 
 int on_socket(void*, curl_socket_t socket, curlsocktype purpose) {

@@ -27,7 +27,7 @@ namespace asio = boost::asio;
 // Far above any limit below and any delay of a busy machine: a wait this long means "never".
 constexpr auto never = 10s;
 constexpr std::size_t workers = 2;
-// The client library's timers work in whole milliseconds and may fire that much early.
+// The client library's timers work in whole milliseconds and may fire a few of them early.
 constexpr auto early = 20ms;
 const Outgoing normal_call{.target = "/api/ok"};
 
