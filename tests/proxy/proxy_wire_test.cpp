@@ -467,9 +467,9 @@ TEST_F(ProxyWire, ConnectionsPastTheWorkerLimitRefusedPolitely) {
   release.set_value();
   EXPECT_EQ(busy.get().result_int(), 200);
   // The worker is free again once its connection has closed.
-  for (;;) {
-    const Reply again = ask(port, {.target = "/api/again"});
-    if (again.result_int() == 200) break;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ask(port, {.target = "/api/again"}).result_int() != 200) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the worker was not free again within 10 s";
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

@@ -6,9 +6,11 @@
 #include <boost/beast/http.hpp>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <condition_variable>
 #include <limits>
+#include <stdexcept>
 #include <mutex>
 #include <thread>
 
@@ -184,7 +186,9 @@ std::vector<ReceivedRequest> UpstreamServer::requests() const {
 
 void UpstreamServer::wait_for_requests(std::size_t count) const {
   std::unique_lock lock(state_->mutex);
-  state_->arrived.wait(lock, [&] { return state_->requests.size() >= count; });
+  if (!state_->arrived.wait_for(lock, std::chrono::seconds(10), [&] { return state_->requests.size() >= count; }))
+    throw std::runtime_error("timed out after 10 s waiting for " + std::to_string(count) + " upstream requests; " +
+                             std::to_string(state_->requests.size()) + " arrived");
 }
 
 }  // namespace tvr::proxy::testing
