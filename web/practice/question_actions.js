@@ -80,7 +80,7 @@ export function createQuestionActions({ services, store, isAlive, submit, answer
       toast(reply?.error_reason || ACTION_TEXT.redoFailed);
       return;
     }
-    services.withdrawAnswers?.(record.id);
+    services.withdrawAnswers(record.id);
     store.patchQuestionById(record.id, { user_answer: '', select_user_answer: '', btest_answers: [] });
     toast(doneText);
   }
