@@ -2,6 +2,8 @@ import { describe, expect, it } from 'vitest';
 import {
   examStyleOf, isSetFinished, isSummaryDue, leaveTarget, openingWindowIndex, pageTypeOf, showsReadingToggle,
 } from '../../../practice/set_rules.js';
+import { decodeQuery } from '../../../core/url.js';
+import { parseQuery } from '../../../runtime/query.js';
 import { contextIds, normalizeQuestionRecord, questionExplain, questionMedia } from '../../../practice/question_records.js';
 
 const windowOf = (from, count) => Array.from({ length: count }, (_, i) => ({ id: `q${from + i}`, index: from + i }));
@@ -54,6 +56,11 @@ describe("leaving for the set's url", () => {
   it('marks a summary with close=1', () => {
     expect(leaveTarget('/pages/question_result/index', params, 'tok', { close: true }))
       .toBe('/pages/question_result/index?method=chapter&chapter_id=9&answer_position=3&param_data=tok&close=1');
+  });
+  it.each(['a&b=c', 'eyJ9==', 'x#y', 'p%q'])('a token %j reaches the result screen whole', (token) => {
+    const address = leaveTarget('/pages/question_result/index?from=x%26y', params, token);
+    const opened = decodeQuery(parseQuery(address.slice(address.indexOf('?') + 1)));
+    expect(opened).toEqual({ ...params, param_data: token, from: 'x&y' });
   });
   it('goes nowhere without a url', () => {
     expect(leaveTarget('', params, 'tok')).toBe('');
