@@ -2,6 +2,7 @@
 // both directions. The pager drives one open card; the mock exam reuses the same rules
 // with verdicts off.
 import { isSuccess } from '@/core/envelope';
+import { withToken } from './set_rules';
 
 export const CARD_TEXT = Object.freeze({
   clearPrompt: '确定要清除本章做题记录吗？清除后无法恢复了，请谨慎操作',
@@ -134,8 +135,7 @@ export function createCardPager(services, publish, merging = {}) {
       return;
     }
     const asked = generation;
-    const query = { ...params, current_position: position };
-    if (paramData !== undefined) query.param_data = paramData;
+    const query = withToken({ ...params, current_position: position }, paramData);
     const reply = (await services.requestCard(query))?.data;
     if (asked !== generation) return;
     if (!isSuccess(reply)) {

@@ -197,7 +197,8 @@ export function createQuestionSession(services, setData, { explain = false } = {
     loadGeneration += 1;
     const generation = loadGeneration;
     set({ is_get_question: true });
-    services.showLoading(SESSION_TEXT.loading);
+    // The next window loads under an indicator that leaves the loaded questions usable.
+    services.showLoading(SESSION_TEXT.loading, { mask: !append });
     const reply = (await services.postApiRequest(PATHS.list, params))?.data;
     if (!alive || generation !== loadGeneration) return;
     services.hideLoading();
@@ -235,6 +236,8 @@ export function createQuestionSession(services, setData, { explain = false } = {
     const list = records();
     const last = list[list.length - 1] || {};
     closingWindow = true;
+    // Shown from the first request on: on a slow network the move past the end is not silent.
+    services.showLoading(SESSION_TEXT.loading, { mask: false });
     let reply;
     try {
       reply = (await services.postApiRequest(PATHS.closeWindow, {
@@ -247,6 +250,7 @@ export function createQuestionSession(services, setData, { explain = false } = {
       closingWindow = false;
     }
     if (!alive) return;
+    services.hideLoading();
     if (!isSuccess(reply)) {
       toast(reply?.error_reason || SESSION_TEXT.closeFailed);
       return;
