@@ -203,7 +203,7 @@ export function createExamSession(services, setData) {
       shown = true;
       services.showLoading(EXAM_TEXT.sendingAnswers, { mask: true });
     }, SENDING_INDICATOR_DELAY_MS);
-    let delivered = false;
+    let delivered;
     try {
       delivered = await services.flushAnswers();
     } finally {
