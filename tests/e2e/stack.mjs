@@ -33,11 +33,12 @@ async function startProxy(target) {
 
 // Options: `backend` (options of the substitute backend), `storage` (localStorage seeded
 // before the client starts, raw text per key), `route` (hash route to open, default the
-// start page), `bridge` (extra stub commands).
-export async function startStack({ backend: backendOptions = {}, storage, route = '', bridge = {} } = {}) {
+// start page), `bridge` (extra stub commands), `upstream` (backend → the proxy's target, for
+// something put between them; the backend itself by default).
+export async function startStack({ backend: backendOptions = {}, storage, route = '', bridge = {}, upstream } = {}) {
   const dist = await ensureDist();
   const backend = await startBackend({ port: 0, ...backendOptions });
-  const proxy = await startProxy(backend.url);
+  const proxy = await startProxy(upstream ? await upstream(backend) : backend.url);
   const site = await serveDir(dist);
   const browser = await launchBrowser();
   const opened = [];
@@ -80,8 +81,8 @@ export const CONSENTED = { protocol_accepted_0: JSON.stringify({ type: 'number',
 
 // Signs in (the QR code confirms itself after `autoConfirmMs`; null leaves the guest session of
 // a device that never logged in), records toasts, opens `route` over the screen reached, runs `body`.
-export async function withSignedIn({ route, autoConfirmMs = 200, storage = {} }, body) {
-  return withStack({ backend: { autoConfirmMs }, storage: { ...CONSENTED, ...storage } }, async (stack) => {
+export async function withSignedIn({ route, autoConfirmMs = 200, storage = {}, upstream }, body) {
+  return withStack({ backend: { autoConfirmMs }, storage: { ...CONSENTED, ...storage }, upstream }, async (stack) => {
     const landing = autoConfirmMs === null ? /#\/pages\/login\/index/ : /#\/pages\/home\/index/;
     await stack.page.waitForURL(landing, { timeout: 20000 });
     await recordToasts(stack.page);

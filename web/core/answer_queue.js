@@ -2,8 +2,10 @@
 // call goes through this queue: it is written to local storage first, sent in order, and a
 // send that got no answer from the backend (no HTTP answer at all, the local proxy's 502
 // when the backend is unreachable, or its 503 when all its connections are busy) is retried
-// with growing back-off until the backend answers. Any backend answer, an error included, ends the entry: the backend has decided.
-// Screens never wait on it.
+// with growing back-off until the backend answers. Any backend answer, an error included,
+// ends the entry: the backend has decided. Screens never wait on it, except a hand-in,
+// which first sends everything still waiting, its paper's answers among them (`flush`).
+import { showToast } from '@/runtime';
 import { getDeviceSid } from './device';
 import { postApiRequest } from './request';
 import { STORAGE_KEYS, getStorage, setStorage } from './storage';
@@ -11,6 +13,17 @@ import { STORAGE_KEYS, getStorage, setStorage } from './storage';
 export const ANSWER_PATH = 'questions/answer_question';
 export const FIRST_RETRY_MS = 1000;
 export const MAX_RETRY_MS = 60000;
+// Failures in a row after which an entry may be set aside, about two minutes of back-off:
+// long enough that a flaky network does not set aside a good answer.
+export const ATTEMPTS_BEFORE_ASIDE = 8;
+// Entries kept in storage at most; later ones wait in memory only, and the user is told.
+export const MAX_STORED_ANSWERS = 200;
+const MAX_PROBES = 3;
+
+export const QUEUE_TEXT = Object.freeze({
+  setAside: '有答案暂时无法提交，下次启动时将重新提交',
+  notStored: '答案未能保存到本机，请保持网络连接',
+});
 
 const NETWORK_FAILURE_CODE = -500;
 // The local proxy's refusals that leave the answer unsent: upstream unreachable, proxy busy.
@@ -27,67 +40,126 @@ export function retryDelay(attempts) {
 }
 
 const isEntry = (entry) => entry && typeof entry === 'object' && entry.params && typeof entry.params === 'object';
+const sameQuestion = (a, b) => String(a.params.chapter_question_id) === String(b.params.chapter_question_id);
 
 // services: send(params) → Promise<response>; storage { read() → stored list, write(list) };
-// timers { setTimeout, clearTimeout } (the globals by default).
-export function createAnswerQueue({ send, storage, timers = globalThis }) {
+// timers { setTimeout, clearTimeout } (the globals by default); notify(kind) tells the user
+// about 'setAside' (once per run) and 'notStored' (each time storing starts to fail).
+export function createAnswerQueue({ send, storage, timers = globalThis, notify = () => {} }) {
   let entries = [];
   let loaded = false;
-  let sending = false;
+  // The running pass over the entries (a drain or a flush); one at a time, so no entry is
+  // ever sent twice at once.
+  let pass = null;
+  let inFlight = null;
   let retryTimer = null;
   let nextId = 1;
+  let stored = true;
+  let toldSetAside = false;
 
   function persist() {
+    const kept = entries.slice(0, MAX_STORED_ANSWERS);
+    let written = true;
     try {
-      storage.write(entries.map(({ id, params, attempts }) => ({ id, params, attempts })));
+      storage.write(kept.map(({ id, params, attempts, aside }) => ({ id, params, attempts, ...(aside && { aside }) })));
     } catch (error) {
       console.warn('answer queue could not be stored', error);
+      written = false;
     }
+    const all = written && kept.length === entries.length;
+    if (!all && stored) notify('notStored');
+    stored = all;
   }
 
+  // Entries set aside in an earlier run are tried again in this one.
   function load() {
     if (loaded) return;
     loaded = true;
-    let stored = [];
+    let list = [];
     try {
-      stored = storage.read();
+      list = storage.read();
     } catch (error) {
       console.warn('answer queue could not be read', error);
     }
+    const earlier = (Array.isArray(list) ? list.filter(isEntry) : [])
+      .map(({ aside, attempts, ...entry }) => ({ ...entry, attempts: aside ? 0 : Number(attempts) || 0 }));
     // Entries added before the stored ones were read keep their place after them.
-    entries = [...(Array.isArray(stored) ? stored.filter(isEntry) : []), ...entries];
+    entries = [...earlier, ...entries];
     nextId = entries.reduce((max, entry) => Math.max(max, Number(entry.id) || 0), 0) + 1;
     entries = entries.map((entry) => ({ attempts: 0, ...entry, id: entry.id ?? nextId++ }));
   }
 
-  async function drain() {
-    load();
-    if (sending || retryTimer !== null) return;
-    sending = true;
+  // true when the backend answered (the entry is done), false when it got no answer.
+  async function deliver(entry) {
+    let response;
+    inFlight = entry;
     try {
-      while (entries.length) {
-        const head = entries[0];
-        let response;
-        try {
-          response = await send(head.params);
-        } catch {
-          response = null;
-        }
-        if (isTransportFailure(response)) {
-          head.attempts = (Number(head.attempts) || 0) + 1;
-          persist();
-          retryTimer = timers.setTimeout(() => {
-            retryTimer = null;
-            drain();
-          }, retryDelay(head.attempts));
-          return;
-        }
-        entries = entries.filter((entry) => entry !== head);
-        persist();
-      }
+      response = await send(entry.params);
+    } catch {
+      response = null;
     } finally {
-      sending = false;
+      inFlight = null;
     }
+    if (isTransportFailure(response)) {
+      entry.attempts = (Number(entry.attempts) || 0) + 1;
+      persist();
+      return false;
+    }
+    entries = entries.filter((candidate) => candidate !== entry);
+    persist();
+    return true;
+  }
+
+  function scheduleRetry(attempts) {
+    if (retryTimer !== null) timers.clearTimeout(retryTimer);
+    retryTimer = timers.setTimeout(() => {
+      retryTimer = null;
+      drain();
+    }, retryDelay(attempts));
+  }
+
+  // An entry that keeps failing while another one gets through is refused on its own, not by
+  // an outage: it is set aside (kept for the next start) so that it blocks nothing. A few of
+  // the entries behind it are tried; in an outage they fail too and nothing is set aside.
+  async function othersGetThrough(stuck) {
+    const probes = entries.filter((entry) => !entry.aside && entry !== stuck && !sameQuestion(entry, stuck)).slice(0, MAX_PROBES);
+    for (const probe of probes) {
+      if (entries.includes(probe) && await deliver(probe)) return true;
+    }
+    return false;
+  }
+
+  function setAside(entry) {
+    entry.aside = true;
+    persist();
+    if (!toldSetAside) notify('setAside');
+    toldSetAside = true;
+  }
+
+  // Sends in order until the queue is empty ('done') or a send got no answer ('failed').
+  async function drainPass() {
+    for (;;) {
+      const head = entries.find((entry) => !entry.aside);
+      if (!head) return 'done';
+      if (await deliver(head)) continue;
+      if (head.attempts >= ATTEMPTS_BEFORE_ASIDE && await othersGetThrough(head)) {
+        setAside(head);
+        continue;
+      }
+      scheduleRetry(head.attempts);
+      return 'failed';
+    }
+  }
+
+  function run(task) {
+    pass = task().finally(() => { pass = null; });
+    return pass;
+  }
+
+  function drain() {
+    load();
+    if (pass || retryTimer !== null) return;
+    run(drainPass);
   }
 
   function enqueue(params) {
@@ -97,11 +169,32 @@ export function createAnswerQueue({ send, storage, timers = globalThis }) {
     drain();
   }
 
+  // Sends now, back-off or not, every entry not set aside, in order. Resolves true once none
+  // is left, false when one got no answer (it stays queued, its back-off goes on).
+  async function flush() {
+    load();
+    const pending = () => entries.some((entry) => !entry.aside);
+    while (pass) {
+      // A pass that just met no answer: the network is down now, no use trying again.
+      if ((await pass) === 'failed' && pending()) return false;
+    }
+    if (retryTimer !== null) timers.clearTimeout(retryTimer);
+    retryTimer = null;
+    const outcome = await run(async () => {
+      for (const entry of entries.filter((candidate) => !candidate.aside)) {
+        if (entries.includes(entry) && !(await deliver(entry))) return entry;
+      }
+      return null;
+    });
+    if (outcome) scheduleRetry(outcome.attempts);
+    else drain();
+    return !pending();
+  }
+
   // A redo on the backend must not be undone by an older answer resent after it: waiting
   // entries that `match` are dropped; one already in flight cannot be called back.
   function withdraw(match) {
     load();
-    const inFlight = sending ? entries[0] : null;
     const kept = entries.filter((entry) => entry === inFlight || !match(entry.params));
     if (kept.length === entries.length) return;
     entries = kept;
@@ -111,10 +204,12 @@ export function createAnswerQueue({ send, storage, timers = globalThis }) {
   return {
     enqueue,
     withdraw,
+    flush,
     start: drain,
     get pending() { return entries.length; },
-    get sending() { return sending; },
-    get idle() { return !sending && retryTimer === null; },
+    get setAside() { return entries.filter((entry) => entry.aside).length; },
+    get sending() { return pass !== null; },
+    get idle() { return pass === null && retryTimer === null; },
   };
 }
 
@@ -125,6 +220,7 @@ function queue() {
     sharedQueue = createAnswerQueue({
       send: (params) => postApiRequest(ANSWER_PATH, params),
       storage: { read: () => getStorage(STORAGE_KEYS.answerQueue), write: (list) => setStorage(STORAGE_KEYS.answerQueue, list) },
+      notify: (kind) => Promise.resolve(showToast({ title: QUEUE_TEXT[kind], icon: 'none', duration: 3000 })).catch(() => {}),
     });
   }
   return sharedQueue;
@@ -139,6 +235,10 @@ export function enqueueAnswer(params) {
 
 export function withdrawAnswers(questionId) {
   queue().withdraw((params) => String(params.chapter_question_id) === String(questionId));
+}
+
+export function flushAnswers() {
+  return queue().flush();
 }
 
 export function startAnswerQueue() {

@@ -2,6 +2,7 @@
 // under the candidate keys. Anything that cannot be decoded is handed back unchanged.
 import config from './config';
 import { decryptByDES } from './des';
+import { maskSessionIds } from './log_mask';
 import { fetchResponseKey, currentResponseKey } from './response_key';
 
 export function isContainer(value) {
@@ -42,13 +43,13 @@ export async function decodeBody(body, { onDecipherError } = {}) {
   if (!trimmed) return {};
   const parsed = parseJson(trimmed);
   if (isContainer(parsed)) {
-    console.log('response1: ', parsed);
+    console.log('response1: ', maskSessionIds(parsed));
     return parsed;
   }
   const texts = [trimmed];
   if (typeof parsed === 'string' && parsed.trim()) texts.push(parsed.trim());
   const deciphered = decipherJson(texts, await candidateKeys(), onDecipherError);
   if (!deciphered) return body;
-  console.log('response2: ', deciphered);
+  console.log('response2: ', maskSessionIds(deciphered));
   return deciphered;
 }

@@ -2,6 +2,7 @@
 import { navigateTo, redirectTo, reLaunch, switchTab, navigateBack } from '@/runtime';
 import config from './config';
 import { getDeviceSid } from './device';
+import { maskSessionIds } from './log_mask';
 import { showToast } from './toast';
 import { parseUrl, dedupeQuery } from './url';
 
@@ -163,7 +164,7 @@ export function navigateByUrl(link, { replace = false, requireLogin = 'auto', re
   }
   const open = replace ? redirectTo : navigateTo;
   Promise.resolve(open({ url: target })).then(
-    () => console.log(`跳转成功：${target}`),
+    () => console.log(`跳转成功：${maskSessionIds(target)}`),
     (error) => {
       console.log('跳转失败', error);
       // A link to a screen this client does not have: say so, or the tap seems lost.

@@ -1,16 +1,20 @@
 // The four request kinds. Calls never reject: no HTTP answer resolves with an error_code -500 envelope.
 // The transport encodes the payload: GET kinds in the query, JSON or form bodies by content type.
+// A backend that could not be reached (no answer, or the local proxy's own failure reply)
+// reads to the user as one message of ours; the technical reason goes to the console.
 import { request as transport, hideLoading } from '@/runtime';
 import { REQUEST_TIMEOUT_MS } from '@/runtime/request.js';
 import config from './config';
 import { decodeBody, isContainer } from './body_decoder';
 import { errorJumpLink } from './envelope';
 import { setDeviceSid } from './device';
+import { maskSessionIds } from './log_mask';
 import { navigateByUrl } from './navigation';
 import { buildShortPayload, buildApiCommonPayload, buildRequestHeaders } from './payload';
+import { isProxyTransportReply } from './proxy_reply';
 
 export { REQUEST_TIMEOUT_MS };
-const NETWORK_FAILURE_TEXT = '网络请求失败，请稍后重试';
+export const NETWORK_FAILURE_TEXT = '网络请求失败，请稍后重试';
 const ERROR_JUMP_DELAY_MS = 100;
 
 const WXCX_HEADERS = Object.freeze({
@@ -20,18 +24,27 @@ const WXCX_HEADERS = Object.freeze({
 });
 const API_HEADERS = Object.freeze({ 'Content-Type': 'application/x-www-form-urlencoded; charset=UTF-8' });
 
-function networkFailureAnswer(error) {
+// `shown`: what the user reads; the transport's own message stays in errMsg.
+function networkFailureAnswer(error, shown) {
   const message = (typeof error?.errMsg === 'string' && error.errMsg)
     || (typeof error?.message === 'string' && error.message)
     || NETWORK_FAILURE_TEXT;
-  return { data: { error_code: -500, error_reason: message }, errMsg: message, raw: error };
+  return { data: { error_code: -500, error_reason: shown ?? message }, errMsg: message, raw: error };
 }
+
+function unreachedAnswer(url, error) {
+  const answer = networkFailureAnswer(error, NETWORK_FAILURE_TEXT);
+  console.warn('backend not reached:', requestPath(url), answer.errMsg);
+  return answer;
+}
+
+const requestPath = (url) => String(url ?? '').split('?')[0];
 
 // Any answer's sid becomes the session; -99/-100 with a link jump there after the caller has seen the answer.
 function postProcess(data) {
   const envelope = isContainer(data) ? data : {};
   if (envelope.sid !== undefined && envelope.sid !== null && envelope.sid !== '') setDeviceSid(envelope.sid);
-  console.log('handleErrorJump', data);
+  console.log('handleErrorJump', maskSessionIds(data));
   const jumpUrl = errorJumpLink(envelope);
   if (!jumpUrl) return;
   setTimeout(() => {
@@ -40,12 +53,16 @@ function postProcess(data) {
   }, ERROR_JUMP_DELAY_MS);
 }
 
-async function handleAnswer(res) {
+async function handleAnswer(res, url) {
   const response = { ...res };
   try {
     response.data = await decodeBody(res?.data);
   } catch (error) {
     console.warn('response decoding failed', error);
+  }
+  if (isProxyTransportReply(response)) {
+    console.warn('backend not reached:', requestPath(url), response.data.error_reason);
+    response.data = { ...response.data, error_reason: NETWORK_FAILURE_TEXT };
   }
   try {
     postProcess(response.data);
@@ -61,8 +78,8 @@ export function wrapRequest(operation) {
     try {
       const task = operation({
         ...options,
-        success: (res) => { handleAnswer(res).then(resolve); },
-        fail: (error) => resolve(networkFailureAnswer(error)),
+        success: (res) => { handleAnswer(res, options.url).then(resolve); },
+        fail: (error) => resolve(unreachedAnswer(options.url, error)),
       });
       // The runtime also returns a promise of the same outcome; the callbacks already handle it.
       if (task && typeof task.catch === 'function') task.catch(() => {});

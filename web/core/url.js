@@ -1,22 +1,6 @@
-// Address helpers. parseUrl and buildUrl neither decode nor encode: callers pass raw query text around.
+// Address helpers. buildUrl percent-encodes names and values and parseUrl decodes them, so a
+// value holding "&", "=", "#" or "?" reaches the screen it is sent to whole.
 import config from './config';
-
-export function parseUrl(address) {
-  const text = String(address ?? '');
-  const [path, query = ''] = text.split('?');
-  const params = {};
-  for (const piece of query.split('&')) {
-    if (!piece) continue;
-    const [name, value] = piece.split('=');
-    params[name] = value;
-  }
-  return { path, params };
-}
-
-export function buildUrl(path, params = {}) {
-  const query = Object.keys(params).map((name) => `${name}=${params[name]}`).join('&');
-  return query ? `${path}?${query}` : path;
-}
 
 // Query values reach pages still percent-encoded; one that does not decode is used as it came.
 export function decodeParam(value) {
@@ -26,6 +10,30 @@ export function decodeParam(value) {
   } catch {
     return value;
   }
+}
+
+// A page's query as the address that opened it meant it: each text value decoded once.
+export function decodeQuery(query = {}) {
+  return Object.fromEntries(Object.entries(query || {}).map(([name, value]) => [name, typeof value === 'string' ? decodeParam(value) : value]));
+}
+
+// The text after the first "?" (up to a second "?", if any) in pieces at "&"; a piece's name
+// is its text before the first "=", its value all after it (none without "=").
+export function parseUrl(address) {
+  const text = String(address ?? '');
+  const [path, query = ''] = text.split('?');
+  const params = {};
+  for (const piece of query.split('&')) {
+    if (!piece) continue;
+    const eq = piece.indexOf('=');
+    params[decodeParam(eq < 0 ? piece : piece.slice(0, eq))] = eq < 0 ? undefined : decodeParam(piece.slice(eq + 1));
+  }
+  return { path, params };
+}
+
+export function buildUrl(path, params = {}) {
+  const query = Object.keys(params).map((name) => `${encodeURIComponent(name)}=${encodeURIComponent(params[name] ?? '')}`).join('&');
+  return query ? `${path}?${query}` : path;
 }
 
 // Repeated query names: the later value takes the earlier one's place, in order of first appearance.

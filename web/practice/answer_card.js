@@ -2,10 +2,12 @@
 // both directions. The pager drives one open card; the mock exam reuses the same rules
 // with verdicts off.
 import { isSuccess } from '@/core/envelope';
+import { withToken } from './set_rules';
 
 export const CARD_TEXT = Object.freeze({
   clearPrompt: '确定要清除本章做题记录吗？清除后无法恢复了，请谨慎操作',
   clearFailed: '清空失败',
+  loadFailed: '题卡加载失败',
 });
 export const WHEEL_PULL_THRESHOLD = 20;
 export const TOUCH_PULL_DISTANCE = 80;
@@ -106,8 +108,10 @@ export function isTopPull(startOffset, endOffset, distance) {
   return startOffset <= TOP_TOLERANCE && endOffset <= TOP_TOLERANCE && distance >= TOUCH_PULL_DISTANCE;
 }
 
+// `failed`: why the first page did not come ('' while it may); the card shows that, never
+// totals of nothing.
 export function initialCardState() {
-  return { cardData: {}, entries: [], triggered: false, hasPrevious: true, hasNext: true };
+  return { cardData: {}, entries: [], triggered: false, hasPrevious: true, hasNext: true, failed: '' };
 }
 
 // One open card: `requestCard(params)` is the `questions/card` call; `publish(patch)` redraws;
@@ -131,20 +135,22 @@ export function createCardPager(services, publish, merging = {}) {
       return;
     }
     const asked = generation;
-    const query = { ...params, current_position: position };
-    if (paramData !== undefined) query.param_data = paramData;
+    const query = withToken({ ...params, current_position: position }, paramData);
     const reply = (await services.requestCard(query))?.data;
     if (asked !== generation) return;
     if (!isSuccess(reply)) {
-      set({ triggered: false });
+      // A later page failing is silent and blocks nothing; the first one is shown as failed.
+      set({ triggered: false, ...(mode === 'replace' && { failed: reply?.error_reason || CARD_TEXT.loadFailed }) });
       return;
     }
     const paging = cardPaging(reply, state);
     const entries = mergeCardEntries(state.entries, reply.card_list, mode, merging);
-    set({ ...paging, entries, cardData: { ...reply, card_list: entries }, triggered: false });
+    set({ ...paging, entries, cardData: { ...reply, card_list: entries }, triggered: false, failed: '' });
   }
 
+  let opened = {};
   function open(options = {}) {
+    opened = options;
     generation += 1;
     params = { ...(options.params || {}) };
     paramData = options.paramData;
@@ -191,5 +197,8 @@ export function createCardPager(services, publish, merging = {}) {
     set(initialCardState());
   }
 
-  return { state, open, loadMore, loadEarlier, onWheel, close, totals: () => cardTotals(state.cardData) };
+  // Asks for the first page again, as the card was opened.
+  const retry = () => open(opened);
+
+  return { state, open, retry, loadMore, loadEarlier, onWheel, close, totals: () => cardTotals(state.cardData) };
 }

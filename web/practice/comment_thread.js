@@ -34,12 +34,12 @@ export function createCommentThread(services) {
     const body = res?.data || {};
     const latest = services.findQuestion(questionId) || record;
     if (!isSuccess(body)) {
-      patch(latest.id, { _comments_fetching: false });
+      patch(latest.id, { _comments_fetching: false, _comments_failed: true });
       services.toast(body.error_reason || COMMENT_TEXT.loadFailed);
       return;
     }
     const { fields, toast } = applyCommentPage(latest, body, page, mode);
-    patch(latest.id, { ...fields, _comments_fetching: false });
+    patch(latest.id, { ...fields, _comments_fetching: false, _comments_failed: false });
     if (toast) services.toast(toast);
   }
 

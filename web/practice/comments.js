@@ -2,10 +2,12 @@
 // thread fields of a question record, paging decisions, copying as plain text, and the
 // picture addresses a tap opens in the preview.
 import config from '@/core/config';
+import { pick } from '@/core/pick';
 import { setImageUrl } from '@/core/url';
 
 export const COMMENT_TEXT = Object.freeze({
   loadFailed: '加载评论失败',
+  retry: '加载评论失败，点击重试',
   noMore: '没有更多评论了',
   repliesFailed: '加载回复失败',
   noMoreReplies: '没有更多回复了',
@@ -19,12 +21,6 @@ export const COMMENT_TEXT = Object.freeze({
 });
 
 const isAbsent = (value) => value === undefined || value === null;
-
-// The first field of `names` that is present (snake_case names come first).
-function pick(raw, names, fallback) {
-  for (const name of names) if (!isAbsent(raw?.[name])) return raw[name];
-  return fallback;
-}
 
 const text = (value) => (isAbsent(value) ? '' : String(value));
 const int = (value) => Math.trunc(Number(value)) || 0;
@@ -103,12 +99,20 @@ export function hasMoreComments(record) {
   return !(total > 0 && int(record?.comment_current_page) >= total);
 }
 
-// The block lists comments (or "加载评论中…" while none is loaded) unless the fetched thread is empty.
+// What the block shows while no comment is loaded: "加载评论中…" while a page is on its way or
+// none was fetched yet, the failure with a retry after a failed page, and once fetched an empty
+// thread as empty, whatever count the question still carries.
 export function commentBlockState(record) {
   const loaded = (record?.users_comments || []).length;
   if (loaded > 0) return 'list';
-  if (int(record?.comment_num) > 0 || int(record?.comment_total_entries) > 0 || !record?.comment_has_get) return 'loading';
-  return 'empty';
+  if (record?._comments_fetching) return 'loading';
+  if (record?._comments_failed) return 'failed';
+  return record?.comment_has_get ? 'empty' : 'loading';
+}
+
+// The anchor the jump to the comments scrolls to: the question's id, else its window index.
+export function commentAnchorId(questionId, windowIndex) {
+  return `comment-anchor-${questionId === '' || questionId === null || questionId === undefined ? windowIndex : questionId}`;
 }
 
 // The record fields after a page reply. `mode` is 'replace' or 'append'. Returns

@@ -3,7 +3,8 @@
 // and the hand-in. Like the practice session it owns its state, reports every change
 // through `setData`, and takes its services (requests, answer queue, storage, dialogs,
 // navigation, timers, clock) from the screen. Leaving sends nothing: the backend keeps the
-// attempt open.
+// attempt open. A hand-in first sends the answers still waiting in the queue, so the paper
+// is never graded without answers the user gave.
 import { isSuccess } from '@/core/envelope';
 import { createLatestRequest } from '@/core/latest_request';
 import { createCountdown, ZERO_TEXT } from './countdown';
@@ -22,7 +23,12 @@ export const EXAM_TEXT = Object.freeze({
   handInMessage: (notDone) => `有${notDone}道题没做，确定交卷吗？`,
   handInCancel: '取消',
   handInConfirm: '交卷',
+  sendingAnswers: '正在提交答案...',
+  answersUnsent: '还有答案未能提交到服务器，请检查网络后再交卷',
 });
+
+// Sending the queued answers before a hand-in shows the indicator only when it takes longer.
+export const SENDING_INDICATOR_DELAY_MS = 400;
 
 export const EXAM_PATHS = Object.freeze({
   check: 'simulated_examination_papers/submission_inspection',
@@ -192,11 +198,33 @@ export function createExamSession(services, setData) {
   }
 
   // ---- handing in ----
-  // One check or hand-in at a time, so a double press does not stack two dialogs.
+  // true once no answer waits for the backend; otherwise the user is told and nothing is
+  // handed in.
+  async function answersDelivered() {
+    let shown = false;
+    const indicator = timers.setTimeout(() => {
+      shown = true;
+      services.showLoading(EXAM_TEXT.sendingAnswers, { mask: true });
+    }, SENDING_INDICATOR_DELAY_MS);
+    let delivered;
+    try {
+      delivered = await services.flushAnswers();
+    } finally {
+      timers.clearTimeout(indicator);
+      if (shown && alive) services.hideLoading();
+    }
+    if (!alive) return false;
+    if (!delivered) services.openAlert({ title: EXAM_TEXT.handInTitle, message: EXAM_TEXT.answersUnsent });
+    return delivered;
+  }
+
+  // One check or hand-in at a time, so a double press does not stack two dialogs. The check
+  // comes after the queued answers, so that its count of questions not done is right.
   async function checkHandIn() {
     if (handInBusy) return;
     handInBusy = true;
     try {
+      if (!(await answersDelivered())) return;
       const reply = (await services.postApiRequest(EXAM_PATHS.check, withToken()))?.data;
       if (!alive || !isSuccess(reply)) return;
       const confirmed = await services.confirm({
@@ -213,6 +241,7 @@ export function createExamSession(services, setData) {
   }
 
   async function sendHandIn() {
+    if (!(await answersDelivered())) return;
     const reply = (await services.postApiRequest(EXAM_PATHS.handIn, withToken()))?.data;
     if (!alive || !isSuccess(reply)) return;
     if (reply.url) {

@@ -4,6 +4,7 @@
 // Records change through the session's store.
 import { isSuccess } from '@/core/envelope';
 import { contextIds } from './question_records';
+import { withToken } from './set_rules';
 import { isMatchingQuestion, isOneTapQuestion, isTextQuestion, joinMatchingSlots, toggleLetter } from './question_rules';
 
 export const QUESTION_PATHS = Object.freeze({
@@ -80,7 +81,7 @@ export function createQuestionActions({ services, store, isAlive, submit, answer
       toast(reply?.error_reason || ACTION_TEXT.redoFailed);
       return;
     }
-    services.withdrawAnswers?.(record.id);
+    services.withdrawAnswers(record.id);
     store.patchQuestionById(record.id, { user_answer: '', select_user_answer: '', btest_answers: [] });
     toast(doneText);
   }
@@ -89,9 +90,7 @@ export function createQuestionActions({ services, store, isAlive, submit, answer
     const record = store.findQuestion(questionId);
     if (!record) return;
     const isAdd = Number(record.is_collect) === 1 ? 0 : 1;
-    const params = { chapter_question_id: record.id, is_add: isAdd, ...contextIds(record) };
-    const paramData = store.latestParamData();
-    if (paramData !== undefined && paramData !== null && paramData !== '') params.param_data = paramData;
+    const params = withToken({ chapter_question_id: record.id, is_add: isAdd, ...contextIds(record) }, store.latestParamData());
     collectBusy?.show();
     let reply;
     try {

@@ -1,7 +1,7 @@
 // What one question shows: displayed answer, option states, markers, analysis and buttons.
 // A view is { readingMode, verdicts }; the mock exam passes verdicts: false and gets the
 // user's choices only, without right/wrong colours, markers or analysis.
-import { isMatchingQuestion, isOneTapQuestion, isTextQuestion, matchingItems } from './question_rules';
+import { isMatchingQuestion, isOneTapQuestion, isTextQuestion, joinMatchingSlots, matchingItems } from './question_rules';
 
 export const NOT_ANSWERED_TEXT = '您未作答';
 export const TEXT_PLACEHOLDER = '请输入内容';
@@ -45,6 +45,15 @@ export function optionIndicatorType(record, letter, view) {
   return right && correct.length > 1 ? 'lou' : '';
 }
 
+// The user's choices per sub-item. A submitted answer leaves out sub-items without a choice,
+// so while the slots it was made from are at hand they tell which sub-item holds which letter.
+function chosenPerSubItem(record) {
+  const slots = Array.isArray(record?.btest_answers) ? record.btest_answers.map(text) : [];
+  const own = text(record?.user_answer);
+  if (own && slots.length && joinMatchingSlots(slots) === own) return slots;
+  return matchingItems(own || record?.answer);
+}
+
 export function btestOptionStateClass(record, subIndex, letter, view) {
   const { readingMode, verdicts } = viewOf(view);
   const answered = text(record?.user_answer) !== '';
@@ -52,7 +61,7 @@ export function btestOptionStateClass(record, subIndex, letter, view) {
     const slots = Array.isArray(record?.btest_answers) ? record.btest_answers : [];
     return slots[subIndex] === letter ? 'mutiActive' : '';
   }
-  const mine = matchingItems(record?.user_answer || record?.answer);
+  const mine = chosenPerSubItem(record);
   if (!verdicts) return mine[subIndex] === letter ? 'mutiActive' : '';
   const correct = matchingItems(record?.answer);
   if (correct[subIndex] === letter) return 'btest-right';

@@ -199,7 +199,8 @@ export function createQuestionSession(services, setData, { explain = false } = {
     if (state.is_get_question) return;
     const current = windowLoads.begin();
     set({ is_get_question: true });
-    services.showLoading(SESSION_TEXT.loading);
+    // The next window loads under an indicator that leaves the loaded questions usable.
+    services.showLoading(SESSION_TEXT.loading, { mask: !append });
     const reply = (await services.postApiRequest(PATHS.list, params))?.data;
     if (!alive || !current()) return;
     services.hideLoading();
@@ -237,6 +238,8 @@ export function createQuestionSession(services, setData, { explain = false } = {
     const last = records().at(-1) || {};
     const current = windowLoads.begin();
     closingWindow = true;
+    // Shown from the first request on: on a slow network the move past the end is not silent.
+    services.showLoading(SESSION_TEXT.loading, { mask: false });
     let reply;
     try {
       reply = (await services.postApiRequest(PATHS.closeWindow, {
@@ -248,7 +251,9 @@ export function createQuestionSession(services, setData, { explain = false } = {
     } finally {
       closingWindow = false;
     }
+    // A load that took over since then owns the indicator.
     if (!alive || !current()) return;
+    services.hideLoading();
     if (!isSuccess(reply)) {
       toast(reply?.error_reason || SESSION_TEXT.closeFailed);
       return;

@@ -1,5 +1,6 @@
 // Rules about the question set as a whole: where a load opens, when a summary interrupts,
 // when the set is done and where leaving it leads.
+import { isFilled } from '@/core/pick';
 import { buildUrl, parseUrl } from '@/core/url';
 
 export const DAILY_METHOD = 'daily_exercise_questions';
@@ -51,6 +52,12 @@ export function leaveTarget(url, params, paramData, { close = false } = {}) {
   if (close) query.close = 1;
   Object.assign(query, linkQuery);
   return buildUrl(path, query);
+}
+
+// A request's parameters with the set's token, when there is one: an absent token is left
+// out, never sent as the text "undefined".
+export function withToken(params, token) {
+  return isFilled(token) ? { ...params, param_data: token } : { ...params };
 }
 
 export function pageTypeOf(params = {}) {

@@ -8,6 +8,7 @@ const DETAIL = '/pages/simulated_exam_detail/index?examination_config_id=601';
 const RESULT = /#\/pages\/simulated_exam_result\/index\?examination_paper_id=(\d+)/;
 const CHECK = 'simulated_examination_papers/submission_inspection';
 const HAND_IN = 'simulated_examination_papers/hand_examination_paper';
+const ANSWER = 'questions/answer_question';
 
 const slide = (page) => view(page).locator('.near-slide[data-current]');
 const clock = (page) => view(page).locator('.exam-clock-time').textContent();
@@ -223,5 +224,47 @@ test('the card\'s 交卷并查看结果 hands in at once; a failed hand-in keeps
     await page.waitForURL(RESULT, { timeout: 15000 });
     await view(page).locator('.score-circle').waitFor({ timeout: 15000 });
     assert.equal(calls(stack, CHECK).length, 0);
+  });
+});
+
+// The exam's answers wait in the queue while the backend does not take them: a hand-in first
+// sends them, and refuses to hand in while they cannot go.
+test('a hand-in first sends the queued answers; unsent, it says so and hands nothing in; questions with media show no player', async () => {
+  await withSignedIn({ route: DETAIL }, async (stack) => {
+    const { page } = stack;
+    await startExam(stack);
+    await control(stack, 'switches', { path: ANSWER, fail: 'drop' });
+    await slide(page).locator('.option-row[data-letter="A"]').click();
+    await atPosition(page, 2);
+    await waitUntil('the answer refused in transport', () => calls(stack, ANSWER).some((c) => c.status === 'dropped'), 15000);
+
+    // Questions 9 and 10 carry an audio and a video: the exam offers no control for them.
+    for (let target = 3; target <= 10; target += 1) {
+      await page.keyboard.press('ArrowRight');
+      await atPosition(page, target);
+      assert.equal(await slide(page).locator('.audio-bar, .question-video').count(), 0, `no player at ${target}`);
+    }
+
+    const handIn = page.locator('.exam-card-hand-in');
+    await view(page).locator('.exam-button[data-action="card"]').click();
+    await handIn.click();
+    const alert = page.locator('.popup-layer__panel.alert-dialog');
+    await alert.waitFor({ timeout: 15000 });
+    assert.deepEqual(await texts(alert.locator('.alert-dialog__title, .alert-dialog__message')),
+      ['温馨提示', '还有答案未能提交到服务器，请检查网络后再交卷']);
+    assert.equal(calls(stack, HAND_IN).length, 0, 'nothing handed in');
+    await alert.locator('.alert-dialog__confirm').click();
+    await alert.waitFor({ state: 'detached' });
+
+    // The backend takes answers again, slowly: the hand-in waits for them under the indicator.
+    await control(stack, 'switches', { path: ANSWER, delay_ms: 3000 });
+    await view(page).locator('.exam-button[data-action="card"]').click();
+    await handIn.click();
+    await waitUntil('the sending indicator', async () => (await toasts(page)).includes('正在提交答案...'), 15000);
+    await page.waitForURL(RESULT, { timeout: 30000 });
+    const delivered = calls(stack, ANSWER).filter((c) => c.status === 200);
+    const [handedIn] = calls(stack, HAND_IN);
+    assert.equal(delivered.length, 1);
+    assert.ok(delivered[0].seq < handedIn.seq, 'the answer reached the backend before the hand-in');
   });
 });

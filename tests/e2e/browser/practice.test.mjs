@@ -3,11 +3,13 @@
 // the scratch pad and the question media.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, openRoute, readStored, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, control, openRoute, readStored, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
 import {
   answerLine, atPosition, chapterRoute, footerButton, leftFor, option, optionClasses, recordedAnswers, slide, typed,
 } from './practice_screen.mjs';
 
+const ANSWER = 'questions/answer_question';
+const QUEUE_KEY = 'answer_queue_0';
 const settingReports = (stack) => calls(stack, 'users/user_app_setting').map((c) => `${c.payload.event}=${c.payload.value}`);
 
 test('the seven question types: answering, verdicts, markers, auto-next after a right answer, every answer reported', async () => {
@@ -304,6 +306,43 @@ test('redo and collect: the answer cleared at the backend, the collected star, a
     await view(page).locator('.header-help').click();
     await view(page).locator('dialog[open]', { hasText: '题型说明' }).waitFor();
     assert.match(await view(page).locator('dialog[open]').textContent(), /单选题：每题只有一个正确答案/);
+  });
+});
+
+test('a redo withdraws the answer still waiting for its resend, so no later resend undoes it', async () => {
+  await withSignedIn({ route: chapterRoute(1103), storage: { training_question_auto_next: typed(false) } }, async (stack) => {
+    const { page } = stack;
+    await atPosition(page, 1);
+    await control(stack, 'switches', { path: ANSWER, fail: 'drop' });
+    await option(page, 'B').click();
+    await waitUntil('the answer waiting for a resend', async () => ((await readStored(page, QUEUE_KEY)) || [])[0]?.attempts >= 2, 15000);
+    await slide(page).locator('.analysis-redo').click();
+    await waitUntil('the redo', async () => (await toasts(page)).includes('本题答案已清除，你可以重新答题'));
+    assert.deepEqual(await readStored(page, QUEUE_KEY), []);
+
+    // The backend takes answers again; a restart sends whatever still waits, before a new answer.
+    await fetch(`${stack.backend.url}/__control/switches`, { method: 'DELETE', body: JSON.stringify({ path: ANSWER }) });
+    await page.reload();
+    await openRoute(page, chapterRoute(1103, '&answer_position=2&no_skip_next=1'));
+    await atPosition(page, 2);
+    await option(page, 'A').click();
+    await waitUntil('the new answer at the backend', async () => (await recordedAnswers(stack, 1103))[2] === 'A', 15000);
+    assert.equal((await recordedAnswers(stack, 1103))[1], undefined, 'the redone answer stays cleared');
+  });
+});
+
+test('a set whose list brings no token clears its card without one, never "undefined"', async () => {
+  await withSignedIn({ route: chapterRoute(1102), storage: { training_question_auto_next: typed(false) } }, async (stack) => {
+    const { page } = stack;
+    await control(stack, 'switches', { path: 'questions/list', omit: ['param_data'] });
+    await openRoute(page, chapterRoute(1102, '&answer_position=3&no_skip_next=1'));
+    await atPosition(page, 3);
+    await footerButton(page, 'card').click();
+    await view(page).locator('.answer-card__clear').click();
+    await view(page).locator('dialog[open]', { hasText: '确定要清除本章做题记录吗' }).waitFor();
+    await view(page).getByRole('button', { name: '确认', exact: true }).click();
+    await waitUntil('the reset', () => calls(stack, 'questions/card_reset').length === 1);
+    assert.equal(calls(stack, 'questions/card_reset')[0].payload.param_data, undefined);
   });
 });
 

@@ -60,6 +60,19 @@ test('practice result: a paper\'s score and full marks, wrong cards whatever the
   });
 });
 
+test('practice result: a token holding "&", "=" and "#" reaches it whole from the finished set', async () => {
+  const TOKEN = 'a&b=c#d';
+  await withSignedIn({ route: '/pages/training_question/index?method=chapter_questions&course_id=11&chapter_menu_id=1103&exam_mode=1&answer_position=50&no_skip_next=1' }, async (stack) => {
+    const { page } = stack;
+    await bend(stack, { path: 'questions/list', merge: { param_data: TOKEN } });
+    await page.reload();
+    await view(page).locator('.header-count b', { hasText: '50' }).waitFor({ timeout: 15000 });
+    await view(page).locator('.footer-button[data-action="next"]').click();
+    await waitUntil('the practice result', () => calls(stack, 'questions/node_result_v3').length > 0, 15000);
+    assert.equal(calls(stack, 'questions/node_result_v3')[0].payload.param_data, TOKEN);
+  });
+});
+
 test('practice result: accuracy with one full-width button that replaces the screen', async () => {
   await withSignedIn({ route: `${PRACTICE}?method=chapter_point_questions&chapter_point_id=11` }, async (stack) => {
     const { page } = stack;

@@ -1,12 +1,11 @@
 // Reading the home screen's version check answer: a session that has expired, or an
 // update to announce (possibly forced), or nothing.
+import { isFilled, pick } from '@/core/pick';
 import { compareVersions } from '@/core/version';
 
 export const DEFAULT_UPDATE_TITLE = '发现新版本';
 export const DEFAULT_UPDATE_CONTENT = '发现新版本，请更新后继续使用。';
 
-const isPresent = (value) => value !== undefined && value !== null && value !== '';
-const pick = (source, names) => names.map((name) => source?.[name]).find(isPresent);
 const isTrue = (value) => value === true || value === 1 || value === '1' || value === 'true';
 const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 
@@ -24,7 +23,7 @@ export function readUpdateNotice(answer, client) {
     return { expired: true, sid: String(pick(answer, ['sid']) ?? pick(nested, ['sid']) ?? '') };
   }
   const code = answer?.error_code;
-  if (isPresent(code) && Number(code) !== 0) return { update: null };
+  if (isFilled(code) && Number(code) !== 0) return { update: null };
   const source = Object.keys(nested).length ? nested : (answer || {});
 
   const versionName = String(pick(source, ['version_name', 'latest_version_name', 'ver', 'version']) ?? '');

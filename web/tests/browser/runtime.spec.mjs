@@ -261,6 +261,25 @@ export default function register(suite) {
       await waitForEvent(page, 'refresh:onReachBottom');
     }));
 
+  suite.test('a paged list too short for the window asks for pages until it fills it, then waits for a scroll', ({ browser }) =>
+    withPage(browser, '#/pages/paged/index', async (page) => {
+      const body = page.locator('.tvr-page-body').filter({ visible: true });
+      await page.waitForFunction(() => {
+        const el = [...document.querySelectorAll('.tvr-page-body')].find((b) => b.offsetParent);
+        return el && el.scrollHeight > el.clientHeight + 50;
+      }, null, { timeout: 5000 });
+      // Settled: no further page is asked for while the end is out of view.
+      const asked = (await events(page)).filter((e) => e.startsWith('paged:more'));
+      await page.waitForTimeout(300);
+      assert.deepEqual((await events(page)).filter((e) => e.startsWith('paged:more')), asked);
+      const { scrollHeight, clientHeight } = await body.evaluate((el) => ({ scrollHeight: el.scrollHeight, clientHeight: el.clientHeight }));
+      // Each page is 180 px: the pages that filled the window, and not one more.
+      assert.equal(asked.length, Math.ceil((clientHeight + 51) / 180) - 1, `${asked} for ${clientHeight} px`);
+      assert.ok(scrollHeight - clientHeight < 180 + 50);
+      await body.evaluate((el) => el.scrollTo({ top: el.scrollHeight }));
+      await waitForEvent(page, `paged:more:${asked.length + 2}`);
+    }));
+
   suite.test('a covered page keeps its scroll position', ({ browser }) =>
     withPage(browser, '#/pages/refresh/index', async (page) => {
       await page.waitForSelector('.refresh');

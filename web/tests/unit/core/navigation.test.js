@@ -91,6 +91,13 @@ describe('navigateByUrl with a session', () => {
     expect(console.log).toHaveBeenCalledWith(`切换Tab成功：${path}`);
   });
 
+  it('the success line of a web page masks the session id in its address', async () => {
+    nav.navigateByUrl('/touch/complaint_suggestions?code=x');
+    await flush();
+    const line = console.log.mock.calls.map(([text]) => text).find((text) => String(text).startsWith('跳转成功：'));
+    expect(line).toBe(`跳转成功：/pages/webview/index?url=${encodeURIComponent(`${BASE}/touch/complaint_suggestions?code=x&sid=`)}***`);
+  });
+
   it('replace opens the target in place of the current page and logs the success', async () => {
     nav.navigateByUrl('/pages/notes/index', { replace: true });
     expect(runtime.redirectTo).toHaveBeenCalledWith({ url: '/pages/notes/index' });

@@ -131,10 +131,11 @@ describe('calls never reject', () => {
   it.each([
     [{ errMsg: 'request:fail timeout' }, 'request:fail timeout'],
     [{}, '网络请求失败，请稍后重试'],
-  ])('no HTTP answer %j resolves with error_code -500', async (failure, reason) => {
+  ])('no HTTP answer %j resolves with error_code -500 and our network message; the reason goes to the console', async (failure, reason) => {
     runtime.transportAnswers({ fail: failure });
     const res = await request.postApiRequest('x');
-    expect(res).toEqual({ data: { error_code: -500, error_reason: reason }, errMsg: reason, raw: failure });
+    expect(res).toEqual({ data: { error_code: -500, error_reason: '网络请求失败，请稍后重试' }, errMsg: reason, raw: failure });
+    expect(console.warn).toHaveBeenCalledWith('backend not reached:', expect.stringMatching(/\/x$/), reason);
   });
 
   it('a store that cannot keep the new device number still lets the call resolve', async () => {
@@ -197,5 +198,39 @@ describe('the -99/-100 jump', () => {
     await request.getApiRequest('x');
     await vi.advanceTimersByTimeAsync(200);
     expect(runtime.redirectTo).toHaveBeenCalledTimes(times);
+  });
+});
+
+describe('what the user reads when the backend was not reached', () => {
+  const NETWORK = '网络请求失败，请稍后重试';
+  it.each([
+    ['the proxy could not connect', 502, { error_code: -502, error_reason: 'proxy upstream failed: Failed to connect to 127.0.0.1 port 40093 after 0 ms: Couldn\'t connect to server' }, NETWORK],
+    ['the proxy timed out on the backend', 502, { error_code: -502, error_reason: 'proxy upstream failed: Operation timed out after 50001 milliseconds with 0 bytes received' }, NETWORK],
+    ['the backend broke off its answer', 502, { error_code: -502, error_reason: 'read upstream response failed: end of stream' }, NETWORK],
+    ['the proxy is busy', 503, { error_code: -503, error_reason: 'desktop proxy is busy: too many connections' }, NETWORK],
+    ['the proxy could not read the request', 400, { error_code: -400, error_reason: 'read request body failed: end of stream' }, NETWORK],
+    ["the backend's own 502 envelope", 502, { error_code: -502, error_reason: '服务维护中' }, '服务维护中'],
+    ["the backend's own error", 200, { error_code: 3, error_reason: 'proxy upstream failed: looks alike' }, 'proxy upstream failed: looks alike'],
+    ["the proxy's 404 for a path it does not serve", 404, { error_code: -404, error_reason: 'desktop proxy only supports /api and /wxcx' }, 'desktop proxy only supports /api and /wxcx'],
+  ])('%s', async (_, status, body, shown) => {
+    runtime.transportAnswers(runtime.answerWith(body, status));
+    const res = await request.postApiRequest('questions/list');
+    expect(res.statusCode).toBe(status);
+    expect(res.data).toEqual({ ...body, error_reason: shown });
+    const told = console.warn.mock.calls.filter(([line]) => line === 'backend not reached:');
+    expect(told).toEqual(shown === NETWORK ? [['backend not reached:', expect.stringMatching(/\/questions\/list$/), body.error_reason]] : []);
+  });
+});
+
+describe('console lines of answers', () => {
+  it('keep their names and mask every session id', async () => {
+    const answer = { error_code: -100, error_url: '/touch/a?code=1&sid=12s9f', sid: '12s9f', data: { device_sid: 'd77' }, list: [1] };
+    runtime.transportAnswers(runtime.answerWith(JSON.stringify(answer)));
+    await request.postApiRequest('users/detail');
+    const logged = console.log.mock.calls.filter(([line]) => ['response1: ', 'handleErrorJump'].includes(line));
+    const masked = { error_code: -100, error_url: '/touch/a?code=1&sid=***', sid: '***', data: { device_sid: '***' }, list: [1] };
+    expect(logged).toEqual([['response1: ', masked], ['handleErrorJump', masked]]);
+    expect(JSON.stringify(console.log.mock.calls)).not.toMatch(/12s9f|d77/);
+    expect(device.getDeviceSid()).toBe('12s9f');
   });
 });

@@ -77,7 +77,7 @@ describe('the four request kinds on the wire', () => {
 });
 
 describe('a backend that never answers', () => {
-  it('resolves after 60 seconds with error_code -500 and "request:fail timeout"', async () => {
+  it('resolves after 60 seconds with error_code -500: the user reads our network message, errMsg keeps "request:fail timeout"', async () => {
     vi.useFakeTimers();
     fetch.mockImplementation((url, init) => new Promise((_, reject) => {
       init.signal.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
@@ -89,7 +89,7 @@ describe('a backend that never answers', () => {
     expect(settled).toBe(false);
     await vi.advanceTimersByTimeAsync(1);
     await expect(pending).resolves.toMatchObject({
-      data: { error_code: -500, error_reason: 'request:fail timeout' },
+      data: { error_code: -500, error_reason: '网络请求失败，请稍后重试' },
       errMsg: 'request:fail timeout',
     });
   });

@@ -30,19 +30,24 @@ afterEach(() => {
 describe('parseUrl and buildUrl', () => {
   it.each([
     ['/p/index', { path: '/p/index', params: {} }],
-    ['/p?a=1&b=%20x&c', { path: '/p', params: { a: '1', b: '%20x', c: undefined } }],
-    ['/p?a=1=2&b=', { path: '/p', params: { a: '1', b: '' } }],
+    ['/p?a=1&b=%20x&c', { path: '/p', params: { a: '1', b: ' x', c: undefined } }],
+    ['/p?a=1=2&b=', { path: '/p', params: { a: '1=2', b: '' } }],
     ['/p?a=1?b=2&c=3', { path: '/p', params: { a: '1' } }],
     ['/p?a=1&a=2', { path: '/p', params: { a: '2' } }],
-  ])('parseUrl(%j)', (address, expected) => {
+    ['/p?t=%E4%BD%A0&bad=%E4%ZZ', { path: '/p', params: { t: '你', bad: '%E4%ZZ' } }],
+  ])('parseUrl(%j) decodes', (address, expected) => {
     expect(parseUrl(address)).toEqual(expected);
   });
 
   it.each([
     ['/p', {}, '/p'],
-    ['/p', { a: 1, b: 'x y', c: 'a&b' }, '/p?a=1&b=x y&c=a&b'],
-  ])('buildUrl(%j, %j) encodes nothing', (path, params, expected) => {
+    ['/p', { a: 1, b: 'x y', c: 'a&b=c#d?e', d: undefined }, '/p?a=1&b=x%20y&c=a%26b%3Dc%23d%3Fe&d='],
+  ])('buildUrl(%j, %j) encodes', (path, params, expected) => {
     expect(buildUrl(path, params)).toBe(expected);
+  });
+
+  it.each(['a&b=c', 'x==', 'p#1', 'q?r', '100%', '你 好+'])('a value %j comes back whole', (value) => {
+    expect(parseUrl(buildUrl('/p', { v: value, w: 1 })).params).toEqual({ v: value, w: '1' });
   });
 });
 

@@ -118,12 +118,26 @@ describe('card pager', () => {
     expect(asked(requestCard)).toEqual([1, 101]);
   });
 
-  it('a failed page changes nothing but the loading flag', async () => {
+  it('a failed later page changes nothing but the loading flag', async () => {
     const { pager } = setup((p) => (p === 1 ? page(1, 10, 1, 3) : { error_code: 1 }));
     await pager.open({ params: { method: 'm' }, totalEntries: 30, currentPosition: 1 });
     await pager.loadMore();
     expect(positions(pager.state.entries)).toEqual(entries(1, 10).map((e) => e.answer_position));
-    expect(pager.state).toMatchObject({ triggered: false, hasNext: true });
+    expect(pager.state).toMatchObject({ triggered: false, hasNext: true, failed: '' });
+  });
+
+  it.each([
+    ['the network', { error_code: -502, error_reason: '网络请求失败，请稍后重试' }, '网络请求失败，请稍后重试'],
+    ['the backend without a reason', { error_code: 1 }, '题卡加载失败'],
+  ])('a failed first page (%s) is shown as failed; a retry asks for it again as opened', async (_, failure, shown) => {
+    const replies = [failure, page(1, 10, 1, 1)];
+    const { pager, requestCard } = setup(() => replies.shift());
+    await pager.open({ params: { method: 'm' }, paramData: 'tok', totalEntries: 10, currentPosition: 3 });
+    expect(pager.state).toMatchObject({ failed: shown, entries: [], triggered: false });
+    await pager.retry();
+    expect(requestCard.mock.calls[1][0]).toEqual(requestCard.mock.calls[0][0]);
+    expect(pager.state.failed).toBe('');
+    expect(pager.totals().answered).toBe(2);
   });
 
   it('without a method sends nothing', async () => {

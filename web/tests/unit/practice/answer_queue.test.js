@@ -1,6 +1,8 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createAnswerQueue, isTransportFailure, retryDelay } from '../../../core/answer_queue.js';
+import {
+  ATTEMPTS_BEFORE_ASIDE, FIRST_RETRY_MS, MAX_RETRY_MS, MAX_STORED_ANSWERS, createAnswerQueue, isTransportFailure, retryDelay,
+} from '../../../core/answer_queue.js';
 
 vi.mock('@/runtime', () => import('../core/fake_runtime.js'));
 
@@ -129,6 +131,164 @@ describe('answer queue', () => {
     queue.start();
     await settle();
     expect(transport.sent).toEqual(['q9']);
+  });
+});
+
+// A backend reached per question: `refused` ids never get an answer in transport, and while
+// `down` nothing does. Every send is recorded as [id, answered].
+function network({ refused = [], down = false } = {}) {
+  const state = { refused: new Set(refused), down, log: [] };
+  state.send = vi.fn(async (params) => {
+    const failed = state.down || state.refused.has(params.chapter_question_id);
+    state.log.push([params.chapter_question_id, !failed]);
+    return failed ? proxyUpstreamFailed() : answered();
+  });
+  state.delivered = () => state.log.filter(([, ok]) => ok).map(([id]) => id);
+  return state;
+}
+
+// Winds the back-off clock on far enough for `attempts` more tries.
+const windOn = (attempts) => vi.advanceTimersByTimeAsync(Array.from({ length: attempts }, (_, i) => retryDelay(i + 1)).reduce((a, b) => a + b, 0) + 10);
+
+describe('an answer refused in transport for good', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it.each([
+    ['one refused answer at the head is set aside; the others go through', ['q1'], ['q2', 'q3', 'q4'], ['q1']],
+    ['two refused answers in a row are both set aside, the user told once', ['q1', 'q2'], ['q3', 'q4'], ['q1', 'q2']],
+    ['a refused answer behind others waits its turn, then is set aside', ['q3'], ['q1', 'q2', 'q4'], ['q3']],
+  ])('%s', async (_, refused, delivered, aside) => {
+    const net = network({ refused });
+    const storage = memoryStorage();
+    const notify = vi.fn();
+    const queue = createAnswerQueue({ send: net.send, storage, notify });
+    for (const id of ['q1', 'q2', 'q3', 'q4']) queue.enqueue({ chapter_question_id: id });
+    await windOn(ATTEMPTS_BEFORE_ASIDE * (refused.length + 1));
+    expect(net.delivered()).toEqual(delivered);
+    expect(storage.box.value.map((e) => [e.params.chapter_question_id, e.aside])).toEqual(aside.map((id) => [id, true]));
+    expect(notify.mock.calls).toEqual([['setAside']]);
+    expect(queue.pending).toBe(aside.length);
+  });
+
+  it('an outage sets nothing aside: when the backend is back the answers arrive in order', async () => {
+    const net = network({ down: true });
+    const notify = vi.fn();
+    const queue = createAnswerQueue({ send: net.send, storage: memoryStorage(), notify });
+    for (const id of ['q1', 'q2', 'q3']) queue.enqueue({ chapter_question_id: id });
+    await windOn(ATTEMPTS_BEFORE_ASIDE + 3);
+    expect(queue.setAside).toBe(0);
+    net.down = false;
+    await windOn(1);
+    await vi.advanceTimersByTimeAsync(MAX_RETRY_MS);
+    expect(net.delivered()).toEqual(['q1', 'q2', 'q3']);
+    expect(notify).not.toHaveBeenCalled();
+  });
+
+  it('a set-aside answer is sent again at the next start, first', async () => {
+    const storage = memoryStorage();
+    const first = network({ refused: ['q1'] });
+    const queue = createAnswerQueue({ send: first.send, storage });
+    queue.enqueue({ chapter_question_id: 'q1' });
+    queue.enqueue({ chapter_question_id: 'q2' });
+    await windOn(ATTEMPTS_BEFORE_ASIDE + 1);
+    expect(storage.box.value).toEqual([expect.objectContaining({ params: { chapter_question_id: 'q1' }, aside: true })]);
+
+    const restarted = network();
+    const again = createAnswerQueue({ send: restarted.send, storage });
+    again.enqueue({ chapter_question_id: 'q3' });
+    await settle();
+    expect(restarted.delivered()).toEqual(['q1', 'q3']);
+    expect(storage.box.value).toEqual([]);
+  });
+});
+
+describe('storing the queue', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it(`keeps at most ${MAX_STORED_ANSWERS} answers in storage and says once that later ones are not kept; all are still sent`, async () => {
+    const net = network({ down: true });
+    const storage = memoryStorage();
+    const notify = vi.fn();
+    const queue = createAnswerQueue({ send: net.send, storage, notify });
+    for (let i = 1; i <= MAX_STORED_ANSWERS + 2; i += 1) queue.enqueue({ chapter_question_id: `q${i}` });
+    expect(storage.box.value).toHaveLength(MAX_STORED_ANSWERS);
+    expect(storage.box.value.at(-1).params.chapter_question_id).toBe(`q${MAX_STORED_ANSWERS}`);
+    expect(notify.mock.calls).toEqual([['notStored']]);
+    net.down = false;
+    await vi.advanceTimersByTimeAsync(FIRST_RETRY_MS);
+    expect(net.delivered()).toHaveLength(MAX_STORED_ANSWERS + 2);
+    expect(storage.box.value).toEqual([]);
+  });
+
+  it('a full storage is told to the user each time storing starts to fail; the answer is still sent', async () => {
+    const net = network({ down: true });
+    const storage = memoryStorage();
+    const write = storage.write;
+    storage.write = () => { throw new Error('QuotaExceededError'); };
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const notify = vi.fn();
+    const queue = createAnswerQueue({ send: net.send, storage, notify });
+    queue.enqueue({ chapter_question_id: 'q1' });
+    queue.enqueue({ chapter_question_id: 'q2' });
+    expect(notify.mock.calls).toEqual([['notStored']]);
+    storage.write = write;
+    queue.enqueue({ chapter_question_id: 'q3' });
+    storage.write = () => { throw new Error('QuotaExceededError'); };
+    queue.enqueue({ chapter_question_id: 'q4' });
+    expect(notify.mock.calls).toEqual([['notStored'], ['notStored']]);
+    net.down = false;
+    await vi.advanceTimersByTimeAsync(FIRST_RETRY_MS);
+    expect(net.delivered()).toEqual(['q1', 'q2', 'q3', 'q4']);
+    vi.restoreAllMocks();
+  });
+});
+
+describe('sending what waits now (hand-in)', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('sends at once, back-off or not, in order; answers set aside stay aside', async () => {
+    const net = network({ refused: ['x'] });
+    const queue = createAnswerQueue({ send: net.send, storage: memoryStorage() });
+    for (const id of ['x', 'q1']) queue.enqueue({ chapter_question_id: id });
+    await windOn(ATTEMPTS_BEFORE_ASIDE);
+    expect(queue.setAside).toBe(1);
+    net.down = true;
+    for (const id of ['q2', 'q3']) queue.enqueue({ chapter_question_id: id });
+    await windOn(2);
+    net.down = false;
+    net.log.length = 0;
+    expect(await queue.flush()).toBe(true);
+    expect(net.log).toEqual([['q2', true], ['q3', true]]);
+    expect(queue.pending).toBe(1);
+  });
+
+  it('answers false when one gets no answer; it stays queued', async () => {
+    const net = network({ down: true });
+    const queue = createAnswerQueue({ send: net.send, storage: memoryStorage() });
+    queue.enqueue({ chapter_question_id: 'q1' });
+    await settle();
+    expect(await queue.flush()).toBe(false);
+    expect(queue.pending).toBe(1);
+    net.down = false;
+    expect(await queue.flush()).toBe(true);
+    expect(queue.pending).toBe(0);
+  });
+
+  it('waits for the answer in flight instead of sending it twice', async () => {
+    let release;
+    const send = vi.fn(() => new Promise((resolve) => { release = resolve; }));
+    const queue = createAnswerQueue({ send, storage: memoryStorage() });
+    queue.enqueue({ chapter_question_id: 'q1' });
+    await settle();
+    const flushed = queue.flush();
+    await settle();
+    expect(send).toHaveBeenCalledTimes(1);
+    release(answered());
+    expect(await flushed).toBe(true);
+    expect(send).toHaveBeenCalledTimes(1);
   });
 });
 

@@ -2,6 +2,7 @@
 // failures that allow a retry, likes without unlike, delete and the records after writing.
 import { describe, it, expect, vi } from 'vitest';
 import { createCommentThread } from '../../../practice/comment_thread.js';
+import { commentBlockState } from '../../../practice/comments.js';
 import { normalizeQuestionRecord } from '../../../practice/question_records.js';
 
 function setup({ answers = {}, sheet = 0, confirm = true, record = {} } = {}) {
@@ -54,10 +55,20 @@ describe('pages', () => {
     pending.shift()({ data: { error_code: 1, error_reason: '' } });
     await first;
     expect(toasts).toEqual(['加载评论失败']);
+    expect(commentBlockState(record())).toBe('failed');
     const retry = thread.loadMore(5);
+    expect(commentBlockState(record())).toBe('loading');
     pending.shift()({ data: page(['1'], { current_page: 1 }) });
     await retry;
     expect(record().users_comments).toHaveLength(1);
+    expect(record()._comments_failed).toBe(false);
+  });
+
+  it('a stale count with an empty first page reads as an empty thread, not as loading', async () => {
+    const { thread, record } = setup({ record: { comment_num: 4 }, answers: { 'user_comments/more_list': page([], { current_page: 1, total_page: 1 }) } });
+    await thread.questionShown(record(), true);
+    expect(record().comment_num).toBe(4);
+    expect(commentBlockState(record())).toBe('empty');
   });
 
   it('with no page count pages are asked for until one comes back empty, then never again', async () => {

@@ -6,6 +6,26 @@ import {
   mergeReplies, normalizeComment, normalizePassage, plainText, previewUrlFromTap, scrollAsksMore, visibleHeight,
 } from '../../../practice/comments.js';
 import config from '../../../core/config.js';
+import { pick } from '../../../core/pick.js';
+
+describe('reading aliases: the first candidate present and non-empty wins', () => {
+  it.each([
+    [{ a: 'x', b: 'y' }, 'x'],
+    [{ a: '', b: 'y' }, 'y'],
+    [{ a: null, b: 'y' }, 'y'],
+    [{ a: [], b: [1] }, [1]],
+    [{ a: 0, b: 5 }, 0],
+    [{ a: false, b: true }, false],
+    [{ a: '' }, 'fallback'],
+    [undefined, 'fallback'],
+  ])('pick(%j)', (source, expected) => expect(pick(source, ['a', 'b'], 'fallback')).toEqual(expected));
+
+  it('an empty snake_case field does not hide the camelCase one', () => {
+    const comment = normalizeComment({ comment_id: '', commentId: 9, user_nickname: '', userNickname: '甲', list: [], reply_list: [{ reply_id: 5 }] });
+    expect(comment).toMatchObject({ comment_id: '9', user_nickname: '甲' });
+    expect(comment.list.map((r) => r.user_comment_reply_id)).toEqual(['5']);
+  });
+});
 
 describe('normalising', () => {
   it('snake_case wins over camelCase; counters, flags and the avatar are made uniform', () => {
@@ -69,8 +89,13 @@ describe('pages', () => {
 
   it.each([
     [{ users_comments: [{}] }, 'list'],
-    [{ users_comments: [], comment_num: 3, comment_has_get: true }, 'loading'],
+    [{ users_comments: [{}], _comments_failed: true }, 'list'],
+    // A count the fetched thread does not bear out is stale: the thread is empty.
+    [{ users_comments: [], comment_num: 3, comment_total_entries: 3, comment_has_get: true }, 'empty'],
     [{ users_comments: [], comment_has_get: false }, 'loading'],
+    [{ users_comments: [], comment_num: 3, comment_has_get: false, _comments_fetching: true }, 'loading'],
+    [{ users_comments: [], comment_num: 3, comment_has_get: false, _comments_failed: true }, 'failed'],
+    [{ users_comments: [], comment_has_get: true, _comments_failed: true, _comments_fetching: true }, 'loading'],
     [{ users_comments: [], comment_num: 0, comment_total_entries: 0, comment_has_get: true }, 'empty'],
   ])('block of %j shows %s', (fields, expected) => {
     expect(commentBlockState(fields)).toBe(expected);

@@ -28,7 +28,9 @@ function page({ from = 0, total = 30, make = question, ...fields } = {}) {
   };
 }
 
-function harness({ list = [page()], replies = {}, settings = {}, confirmAnswers = [] } = {}) {
+// `flushes`: what each sending of the queued answers gives, as { delivered, ms } (default: all
+// sent at once).
+function harness({ list = [page()], replies = {}, settings = {}, confirmAnswers = [], flushes = [] } = {}) {
   const calls = { toasts: [], navigations: [], queued: [], withdrawn: [], titles: [], alerts: [], confirms: [], requests: [], loading: [] };
   const backend = {
     'questions/list': () => (list.length > 1 ? list.shift() : list[0]),
@@ -47,6 +49,11 @@ function harness({ list = [page()], replies = {}, settings = {}, confirmAnswers 
     getApiRequest: request('get'),
     queueAnswer: (params) => calls.queued.push(params),
     withdrawAnswers: (id) => calls.withdrawn.push(id),
+    flushAnswers: () => {
+      calls.requests.push({ method: 'queue', path: 'flush' });
+      const { delivered = true, ms = 0 } = flushes.shift() || {};
+      return ms ? new Promise((resolve) => { setTimeout(() => resolve(delivered), ms); }) : Promise.resolve(delivered);
+    },
     readSettings: () => ({ font_model: 1, light_model: false, is_reading_mode: true, auto_next: true, ...settings }),
     navigate: (url, options) => calls.navigations.push([url, options]),
     toast: (text) => calls.toasts.push(text),
@@ -307,6 +314,46 @@ describe('handing in', () => {
     expect(h.calls.navigations).toEqual([]);
   });
 
+  it.each([
+    ['the card', (h) => h.session.handIn()],
+    ['the end of the paper', async (h) => { h.session.setCurrent(9); await h.session.next(); }],
+  ])('from %s the queued answers go first; unsent, the user is told and nothing is handed in', async (_, handIn) => {
+    const h = harness({ list: [page({ from: 20 })], confirmAnswers: [true, true], flushes: [{ delivered: false, ms: 300 }] });
+    await h.session.open(ROUTE);
+    h.calls.loading.length = 0;
+    const pressed = handIn(h);
+    await vi.advanceTimersByTimeAsync(300);
+    await pressed;
+    expect(h.requestsTo(HAND_IN)).toEqual([]);
+    expect(h.requestsTo(CHECK)).toEqual([]);
+    expect(h.calls.alerts).toEqual([{ title: '温馨提示', message: '还有答案未能提交到服务器，请检查网络后再交卷' }]);
+    expect(h.calls.loading).toEqual([]);
+
+    const again = handIn(h);
+    await vi.advanceTimersByTimeAsync(0);
+    await again;
+    expect(h.requestsTo(HAND_IN)).toHaveLength(1);
+    const order = h.calls.requests.map((r) => r.path).filter((path) => [CHECK, HAND_IN, 'flush'].includes(path));
+    expect(order.slice(1)).toEqual(order.includes(CHECK) ? ['flush', CHECK, 'flush', HAND_IN] : ['flush', HAND_IN]);
+    expect(h.calls.navigations).toHaveLength(1);
+  });
+
+  it('sending the queued answers shows the indicator only when it takes more than a moment', async () => {
+    const h = harness({ flushes: [{ ms: 2000 }] });
+    await h.session.open(ROUTE);
+    h.calls.loading.length = 0;
+    const pressed = h.session.handIn();
+    await vi.advanceTimersByTimeAsync(399);
+    expect(h.calls.loading).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(h.calls.loading).toEqual([['show', '正在提交答案...', true]]);
+    expect(h.requestsTo(HAND_IN)).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1600);
+    await pressed;
+    expect(h.calls.loading).toEqual([['show', '正在提交答案...', true], ['hide']]);
+    expect(h.requestsTo(HAND_IN)).toHaveLength(1);
+  });
+
   it('the card hands in at once, without the check', async () => {
     const h = harness();
     await h.session.open(ROUTE);
@@ -324,7 +371,7 @@ describe('handing in', () => {
     await h.session.swipeSettled(9, true);
     expect(h.calls.requests).toHaveLength(1);
     await h.session.swipeSettled(9, true);
-    const sent = h.calls.requests.slice(1).map((r) => r.path);
+    const sent = h.calls.requests.slice(1).map((r) => r.path).filter((path) => path !== 'flush');
     expect(sent).toEqual([expected === 'load' ? 'questions/list' : CHECK]);
     await h.session.swipeSettled(3, false);
     expect(h.session.state.current_index).toBe(expected === 'load' ? 10 : 9);

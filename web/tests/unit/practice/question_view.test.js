@@ -67,6 +67,14 @@ describe('matching-group cells', () => {
     ['mock exam after answering shows the choice', group({ user_answer: 'C,B,A' }), 0, exam, ['', '', 'mutiActive']],
   ])('%s', (_, record, i, view, cells) => expect(row(record, i, view)).toEqual(cells));
 
+  it('a submitted group with a sub-item left out keeps every choice under its own sub-item', () => {
+    // Submitted as "A,C" (empty slots are not sent); the slots it came from are still on the record.
+    const submitted = group({ btest_answers: ['A', '', 'C'], user_answer: 'A,C' });
+    expect([0, 1, 2].map((i) => row(submitted, i, exam))).toEqual([['mutiActive', '', ''], ['', '', ''], ['', '', 'mutiActive']]);
+    // Loaded from the backend, only the answer is known.
+    expect([0, 1].map((i) => row(group({ user_answer: 'A,C' }), i, exam))).toEqual([['mutiActive', '', ''], ['', '', 'mutiActive']]);
+  });
+
   it('can be confirmed only when every sub-item has a choice', () => {
     expect(canConfirmMatching(group({ btest_answers: ['A', 'B'] }))).toBe(false);
     expect(canConfirmMatching(group({ btest_answers: ['A', 'B', 'C'] }))).toBe(true);

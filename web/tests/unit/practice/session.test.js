@@ -30,7 +30,7 @@ function deepFreeze(value) {
 }
 
 function harness({ list = [listReply()], replies = {}, settings = {}, loggedIn = true, explain = false } = {}) {
-  const calls = { toasts: [], navigations: [], queued: [], withdrawn: [], titles: [], alerts: [], logins: [], requests: [], players: [] };
+  const calls = { toasts: [], navigations: [], queued: [], withdrawn: [], titles: [], alerts: [], logins: [], requests: [], players: [], loading: [] };
   const backend = {
     'questions/list': () => (list.length > 1 ? list.shift() : list[0]),
     'questions/node_result_v2': () => ({ error_code: 0 }),
@@ -53,8 +53,8 @@ function harness({ list = [listReply()], replies = {}, settings = {}, loggedIn =
     goLogin: (route) => calls.logins.push(route),
     navigate: (url, options) => calls.navigations.push([url, options]),
     toast: (text) => calls.toasts.push(text),
-    showLoading: () => {},
-    hideLoading: () => {},
+    showLoading: (text, options) => calls.loading.push(['show', text, options?.mask !== false]),
+    hideLoading: () => calls.loading.push(['hide']),
     setTitle: (title) => calls.titles.push(title),
     openAlert: (alert) => calls.alerts.push(alert),
     createAudio: (url, events) => {
@@ -166,6 +166,27 @@ describe('moving through the set', () => {
     expect(h.session.state.questions_data.chapter_questions.map((q) => q.index)).toEqual([...Array(20).keys()]);
     expect(h.screen.questions_current.id).toBe('q10');
     expect(h.calls.navigations).toEqual([]);
+  });
+
+  it('moving past the loaded window shows the indicator from the first request until the window is there, without a mask', async () => {
+    let release;
+    const h = harness({ settings: { node_explain: false },
+      list: [listReply(), listReply({ from: 10, answer_position: 10, no_skip_next: 0 })],
+      replies: { 'questions/node_result_v2': () => ({ error_code: 0 }) } });
+    await h.session.open({ method: 'chapter' });
+    expect(h.calls.loading).toEqual([['show', '加载中...', true], ['hide']]);
+    h.calls.loading.length = 0;
+    h.services.postApiRequest.mockImplementationOnce(() => new Promise((resolve) => { release = resolve; }));
+    h.session.setCurrent(9);
+    const moving = h.session.next();
+    expect(h.calls.loading).toEqual([['show', '加载中...', false]]);
+    // Moves within the loaded window go on meanwhile.
+    await h.session.prev();
+    expect(currentIndex(h)).toBe(8);
+    release({ data: { error_code: 0 } });
+    await moving;
+    expect(h.calls.loading).toEqual([['show', '加载中...', false], ['hide'], ['show', '加载中...', false], ['hide']]);
+    expect(h.session.state.questions_data.chapter_questions).toHaveLength(20);
   });
 
   it('a failed window close keeps the user on the last loaded question', async () => {

@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import {
-  examStyleOf, isSetFinished, isSummaryDue, leaveTarget, openingWindowIndex, pageTypeOf, showsReadingToggle,
+  examStyleOf, isSetFinished, isSummaryDue, leaveTarget, openingWindowIndex, pageTypeOf, showsReadingToggle, withToken,
 } from '../../../practice/set_rules.js';
+import { decodeQuery } from '../../../core/url.js';
+import { parseQuery } from '../../../runtime/query.js';
 import { contextIds, normalizeQuestionRecord, questionExplain, questionMedia } from '../../../practice/question_records.js';
 
 const windowOf = (from, count) => Array.from({ length: count }, (_, i) => ({ id: `q${from + i}`, index: from + i }));
@@ -45,6 +47,17 @@ describe('ten-question summaries', () => {
   ])('finished %j → %s', (input, finished) => expect(isSetFinished(input)).toBe(finished));
 });
 
+describe("the set's token in a request", () => {
+  it.each([
+    ['tok', { a: 1 }, { a: 1, param_data: 'tok' }],
+    ['', { a: 1 }, { a: 1 }],
+    [undefined, { a: 1 }, { a: 1 }],
+    [null, { a: 1 }, { a: 1 }],
+    // The route's own token stays when the reply brought none.
+    [undefined, { a: 1, param_data: 'route' }, { a: 1, param_data: 'route' }],
+  ])('%j over %j', (token, params, expected) => expect(withToken(params, token)).toEqual(expected));
+});
+
 describe("leaving for the set's url", () => {
   const params = { method: 'chapter', chapter_id: '9', answer_position: '3' };
   it('keeps the route, puts in the latest token and lets the link decide', () => {
@@ -54,6 +67,11 @@ describe("leaving for the set's url", () => {
   it('marks a summary with close=1', () => {
     expect(leaveTarget('/pages/question_result/index', params, 'tok', { close: true }))
       .toBe('/pages/question_result/index?method=chapter&chapter_id=9&answer_position=3&param_data=tok&close=1');
+  });
+  it.each(['a&b=c', 'eyJ9==', 'x#y', 'p%q'])('a token %j reaches the result screen whole', (token) => {
+    const address = leaveTarget('/pages/question_result/index?from=x%26y', params, token);
+    const opened = decodeQuery(parseQuery(address.slice(address.indexOf('?') + 1)));
+    expect(opened).toEqual({ ...params, param_data: token, from: 'x&y' });
   });
   it('goes nowhere without a url', () => {
     expect(leaveTarget('', params, 'tok')).toBe('');

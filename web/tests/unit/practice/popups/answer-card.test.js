@@ -28,6 +28,19 @@ async function scrollTo(wrapper, top) {
 const count = (wrapper, name) => wrapper.emitted(name)?.length ?? 0;
 
 describe('answer card display', () => {
+  it.each([
+    ['while the first page loads', { loading: true, entries: [] }, null],
+    ['after the first page failed', { failed: '网络请求失败，请稍后重试', entries: [] }, '网络请求失败，请稍后重试重试'],
+  ])('%s shows no totals of nothing', async (_, props, failure) => {
+    const wrapper = mountCard(props);
+    expect(wrapper.find('.answer-card__answered').exists()).toBe(false);
+    expect(wrapper.text()).not.toContain('正确率');
+    if (failure === null) return;
+    expect(wrapper.find('.answer-card__failed').text()).toBe(failure);
+    await wrapper.find('.answer-card__retry').trigger('click');
+    expect(count(wrapper, 'retry')).toBe(1);
+  });
+
   it('shows totals, accuracy and the legend, and colours each entry by its status', () => {
     const wrapper = mountCard({
       entries: [
