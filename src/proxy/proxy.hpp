@@ -34,6 +34,8 @@ struct ProxyOptions {
   std::optional<std::string> target;
   // Called on the listener thread with the bound port once the proxy accepts connections.
   std::function<void(unsigned short port)> on_listening;
+  // Called on the listener thread, after the listen-failure line, when it cannot listen.
+  std::function<void()> on_listen_failed;
 };
 
 // Starts the listener thread and returns at once; fails only when the thread cannot be created.
