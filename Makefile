@@ -9,8 +9,10 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# The build's own make is not a sub-make of this one: without make's level and flags it
+# prints no "Entering directory" line per level.
 build: configure
-	@cmake --build $(BUILD_DIR) -j$$(nproc)
+	@env -u MAKELEVEL -u MAKEFLAGS -u MFLAGS cmake --build $(BUILD_DIR) -j$$(nproc)
 
 run: build
 	@scripts/run

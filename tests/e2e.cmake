@@ -14,16 +14,16 @@ target_link_libraries(tvr-desktop-probe PRIVATE tvr_shell tvr_probe_store tvr_pr
 # Both bind the proxy's fixed port, so they never run side by side.
 # Each shell test has a session bus of its own, on which the shell claims its identifier.
 add_test(NAME e2e_shell
-  COMMAND ${TVR_ON_VIRTUAL_DESKTOP} node --test ${TVR_E2E_DIR}/shell.test.mjs)
+  COMMAND ${TVR_ON_VIRTUAL_DESKTOP} ${TVR_NODE_TEST} ${TVR_E2E_DIR}/shell.test.mjs)
 set_tests_properties(e2e_shell PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
-  ENVIRONMENT "SHELL_E2E_BINARY=$<TARGET_FILE:tvr-desktop-probe>;SHELL_E2E_KEY=${TVR_RESPONSE_KEY}")
+  ENVIRONMENT "SHELL_E2E_BINARY=$<TARGET_FILE:tvr-desktop-probe>;SHELL_E2E_KEY=${TVR_RESPONSE_KEY};SHELL_E2E_PROXY_PORT=${TVR_PROXY_PORT}")
 
 # One test per browser file, so a failure names its screen and each file gets its own time limit.
 file(GLOB TVR_BROWSER_TESTS CONFIGURE_DEPENDS ${TVR_E2E_DIR}/browser/*.test.mjs)
 foreach(_browser_test IN LISTS TVR_BROWSER_TESTS)
   get_filename_component(_name ${_browser_test} NAME_WE)
   add_test(NAME e2e_browser_${_name}
-    COMMAND node --test --test-concurrency=1 ${_browser_test}
+    COMMAND ${TVR_NODE_TEST} --test-concurrency=1 ${_browser_test}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(e2e_browser_${_name} PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 900
     ENVIRONMENT "TVR_PROXY_E2E_BINARY=$<TARGET_FILE:tvr-proxy-e2e>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY}")
@@ -33,7 +33,7 @@ endforeach()
 # its own; screenshots kept.
 function(tvr_add_client_shell_test name script)
   add_test(NAME ${name}
-    COMMAND ${TVR_ON_VIRTUAL_DESKTOP} node --test ${TVR_E2E_DIR}/${script})
+    COMMAND ${TVR_ON_VIRTUAL_DESKTOP} ${TVR_NODE_TEST} ${TVR_E2E_DIR}/${script})
   set_tests_properties(${name} PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
     ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
 endfunction()

@@ -13,6 +13,6 @@ add_test(NAME embed_object_formats
 
 # make install and make package, checked on what they produce; the packaged executable starts.
 add_test(NAME package_deb
-  COMMAND ${TVR_ON_VIRTUAL_DESKTOP} node --test ${CMAKE_CURRENT_LIST_DIR}/shell/package.test.mjs)
+  COMMAND ${TVR_ON_VIRTUAL_DESKTOP} ${TVR_NODE_TEST} ${CMAKE_CURRENT_LIST_DIR}/shell/package.test.mjs)
 set_tests_properties(package_deb PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 900
   ENVIRONMENT "PACKAGE_BUILD_DIR=${CMAKE_BINARY_DIR}")

@@ -34,7 +34,7 @@ test('first start logs in by QR code and lands on home; the next start is signed
   assert.equal(calls(backend, 'home_uni/scan_login_qrcode').length, 0, 'no QR code before consent');
 
   // The popup's primary button holds the focus, as in any dialog.
-  pressKeys(id, 'Return');
+  await pressKeys(id, 'Return');
   await waitFor('the QR code', () => calls(backend, 'home_uni/scan_login_qrcode').length > 0);
   await sleep(1000);
   assertRendered(id, '02-qr-login');

@@ -5,7 +5,7 @@ import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBackend } from '../../devbackend/server.js';
 import {
-  waitFor, sleep, startAtHome, clickPage, wheelDownOnPage, pressKeys, assertRendered, quitShell,
+  waitFor, sleep, startAtHome, clickPage, wheelDownOnPage, pressKeys, assertRendered, quitShell, fetchJson,
 } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
@@ -26,7 +26,7 @@ async function clickLoads(backend, id, [x, y], endpoint) {
 // The attempt's answers as the backend recorded them, position → answer.
 async function recorded(backend, { examination_config_id: paper, examination_paper_id: attempt }) {
   const query = `method=simulated_examination_questions&examination_config_id=${paper}&examination_paper_id=${attempt}`;
-  const { answers } = await fetch(`${backend.url}/__control/practice/answers?${query}`).then((reply) => reply.json());
+  const { answers } = await fetchJson(`${backend.url}/__control/practice/answers?${query}`, 'the recorded answers');
   return Object.fromEntries(answers.map((row) => [row.answer_position, row.answer]));
 }
 
@@ -38,7 +38,7 @@ test('from the past papers into a new exam: keys answer and move, the check is c
   // The bank "历年真题" sits at the bottom of home; then the first course, its first paper's
   // "考试模式", the second subject (paper 502, no open attempt) and its start button.
   clickPage(id, 60, 500);
-  pressKeys(id, 'End');
+  await pressKeys(id, 'End');
   await sleep(1000);
   await clickLoads(backend, id, [435, 367], 'courses/list_old_exam');
   await clickLoads(backend, id, [433, 74], 'chapter_menus/list_old_exam');
@@ -57,28 +57,28 @@ test('from the past papers into a new exam: keys answer and move, the check is c
   // letters then Enter; back with ← and forward with →; 4 a case question.
   const answered = (position, answer) => waitFor(`the answer of question ${position}`,
     async () => (await recorded(backend, set))[position] === answer);
-  pressKeys(id, 'a');
+  await pressKeys(id, 'a');
   await answered(1, 'A');
   await sleep(800);
-  pressKeys(id, 'b');
+  await pressKeys(id, 'b');
   await answered(2, 'B');
   await sleep(800);
-  pressKeys(id, 'a', 'c', 'Return');
+  await pressKeys(id, 'a', 'c', 'Return');
   await answered(3, 'AC');
   await sleep(800);
-  pressKeys(id, 'Left');
+  await pressKeys(id, 'Left');
   await sleep(800);
   assertRendered(id, 'exam-04-back-on-3');
-  pressKeys(id, 'Right');
+  await pressKeys(id, 'Right');
   await sleep(800);
-  pressKeys(id, 'b');
+  await pressKeys(id, 'b');
   await answered(4, 'B');
   await sleep(800);
   assert.deepEqual(Object.keys(await recorded(backend, set)).map(Number), [1, 2, 3, 4]);
 
   // Question 5 has an option C, so Shift+C opens the card; its last cell leads to question
   // 100, and a move past it asks for the check.
-  pressKeys(id, 'shift+c');
+  await pressKeys(id, 'shift+c');
   await waitFor('the card', () => calls(backend, 'questions/card').length === 1);
   await sleep(1500);
   wheelDownOnPage(id, 482, 700, 12);
@@ -86,7 +86,7 @@ test('from the past papers into a new exam: keys answer and move, the check is c
   assertRendered(id, 'exam-05-card');
   await clickLoads(backend, id, [805, 790], 'questions/list');
   assert.equal(calls(backend, CHECK).length, 0);
-  pressKeys(id, 'Right');
+  await pressKeys(id, 'Right');
   await waitFor('the hand-in check', () => calls(backend, CHECK).length === 1);
   await sleep(1500);
   assertRendered(id, 'exam-06-check');

@@ -4,7 +4,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBackend } from '../../devbackend/server.js';
-import { waitFor, sleep, startAtHome, clickPage, pressKeys, assertRendered, distinctPictures, quitShell } from './shell_driver.mjs';
+import { waitFor, sleep, startAtHome, clickPage, pressKeys, assertRendered, distinctPictures, quitShell, fetchJson } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
 
@@ -15,8 +15,7 @@ const VIDEO_BUTTON = { x: 89, y: 238 };
 
 // The answers the backend recorded for a chapter point set, position → answer.
 async function recorded(backend, pointId) {
-  const answer = await fetch(`${backend.url}/__control/practice/answers?method=chapter_point_questions&chapter_point_id=${pointId}`);
-  const { answers } = await answer.json();
+  const { answers } = await fetchJson(`${backend.url}/__control/practice/answers?method=chapter_point_questions&chapter_point_id=${pointId}`, 'the recorded answers');
   return Object.fromEntries(answers.map((row) => [row.answer_position, row.answer]));
 }
 
@@ -36,26 +35,26 @@ test('from home into a chapter: keys answer, move, collect and open the card; qu
   assertRendered(id, 'practice-02-question');
 
   // 4: a one-letter case question, right, so auto-next; 5: a matching group by letters and Enter.
-  pressKeys(id, 'b');
+  await pressKeys(id, 'b');
   await waitFor('the answer of question 4', async () => (await recorded(backend, pointId))[4] === 'B');
   await sleep(800);
-  pressKeys(id, 'a', 'b', 'a', 'Return');
+  await pressKeys(id, 'a', 'b', 'a', 'Return');
   await waitFor('the answer of question 5', async () => (await recorded(backend, pointId))[5] === 'A,B,A');
   await sleep(800);
   assertRendered(id, 'practice-03-matching-answered');
 
   // Answered: F collects; C opens the card, Escape closes it; arrows move on.
-  pressKeys(id, 'f');
+  await pressKeys(id, 'f');
   await waitFor('the collect', () => calls(backend, 'collect_questions/collect').length === 1);
-  pressKeys(id, 'c');
+  await pressKeys(id, 'c');
   await waitFor('the card', () => calls(backend, 'questions/card').length === 1);
   await sleep(1200);
   assertRendered(id, 'practice-04-card');
-  pressKeys(id, 'Escape');
+  await pressKeys(id, 'Escape');
   await sleep(600);
-  pressKeys(id, 'Right');
+  await pressKeys(id, 'Right');
   await sleep(600);
-  pressKeys(id, 'Left', 'Left');
+  await pressKeys(id, 'Left', 'Left');
   await sleep(800);
   assertRendered(id, 'practice-05-back-on-4');
 
@@ -64,13 +63,13 @@ test('from home into a chapter: keys answer, move, collect and open the card; qu
   clickPage(id, 22, 22);
   await sleep(1500);
   clickPage(id, 60, 500);
-  pressKeys(id, 'End');
+  await pressKeys(id, 'End');
   await sleep(1000);
   const loads = calls(backend, 'questions/list').length;
   clickPage(id, 482, 682);
   await waitFor('the large bank', () => calls(backend, 'questions/list').length > loads);
   await sleep(2000);
-  pressKeys(id, 'Left', 'Left', 'Left');
+  await pressKeys(id, 'Left', 'Left', 'Left');
   await sleep(1200);
   assertRendered(id, 'practice-06-audio-question');
   // The bar's time and slider move while the 1.5 s clip plays, then it shows the replay icon.
@@ -82,7 +81,7 @@ test('from home into a chapter: keys answer, move, collect and open the card; qu
 
   // 1,198 carries a video: its player fills the window, and the moving ball of the 2 s clip
   // changes the picture again and again.
-  pressKeys(id, 'Right');
+  await pressKeys(id, 'Right');
   await sleep(1200);
   assertRendered(id, 'practice-08-video-question');
   clickPage(id, VIDEO_BUTTON.x, VIDEO_BUTTON.y);

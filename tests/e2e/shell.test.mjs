@@ -3,17 +3,18 @@
 // Run under xvfb-run with SHELL_E2E_BINARY (a shell whose asset store holds shell_page/).
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, chmodSync, existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createServer as createTcpServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import buildDefaults from '../../web/core/build_defaults.json' with { type: 'json' };
-import { waitFor, sleep, launchShell, findWindow, firstStartMs, mainWindowCount, windowGeometry, pressKeys, quitShell } from './shell_driver.mjs';
+import {
+  waitFor, sleep, launchShell, findWindow, firstStartMs, mainWindowCount, windowGeometry, pressKeys, quitShell, exitOf, runTool, focusedWindow,
+} from './shell_driver.mjs';
 
 const binary = process.env.SHELL_E2E_BINARY;
 const responseKey = process.env.SHELL_E2E_KEY;
+const proxyPort = Number(process.env.SHELL_E2E_PROXY_PORT);
 const launch = ({ upstream, dataHome, openerBin }) =>
   launchShell(binary, { target: upstream, dataHome, env: { PATH: `${openerBin}:${process.env.PATH}` } });
 // Records what reaches it through the proxy; serves the foreign frame and a request that never ends.
@@ -51,7 +52,7 @@ async function startUpstream() {
 
 function fakeOpener(folder) {
   const bin = join(folder, 'bin');
-  execFileSync('mkdir', ['-p', bin]);
+  mkdirSync(bin, { recursive: true });
   const script = join(bin, 'xdg-open');
   writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$#" "$1" >> "${join(folder, 'opened.txt')}"\n`);
   chmodSync(script, 0o755);
@@ -59,7 +60,7 @@ function fakeOpener(folder) {
 }
 
 function sizeHints(id) {
-  const hints = execFileSync('xprop', ['-id', id, 'WM_NORMAL_HINTS'], { encoding: 'utf8' });
+  const hints = runTool('xprop', ['-id', id, 'WM_NORMAL_HINTS']);
   const pair = (label) => /(\d+) by (\d+)/.exec(hints.split('\n').find((l) => l.includes(label))).slice(1).map(Number);
   return { min: pair('minimum size'), max: pair('maximum size') };
 }
@@ -111,14 +112,14 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
   assert.deepEqual(hints.max, [964, 1124 + menuHeight]);
   // Without a window manager the toolkit itself pulls a resized window back within its limits.
   const settlesAt = async (request, expected) => {
-    execFileSync('xdotool', ['windowsize', id, ...request]);
+    runTool('xdotool', ['windowsize', id, ...request]);
     const same = (size) => size.width === expected.width && size.height === expected.height;
     await waitFor(`the window to settle at ${expected.width}x${expected.height}`, () => same(windowGeometry(id)), 5000);
   };
   await settlesAt(['2000', '2000'], { width: 964, height: 1124 + menuHeight });
   await settlesAt(['100', '100'], { width: 492, height: 825 + menuHeight });
 
-  pressKeys(id, 'ctrl+a');
+  await pressKeys(id, 'ctrl+a');
   await waitFor('the page to see Ctrl+A', () => upstream.keys.includes('ctrl-a'));
 
   assert.equal(await quitShell(id, first), 0, 'quitting ends with status 0 while a backend call still hangs');
@@ -135,7 +136,6 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
 
 const settingsFile = (dataHome) => join(dataHome, 'config', 'app.tavrin.tavro.desktop', 'settings.ini');
 const near = (value, expected) => Math.abs(value - expected) <= 1;
-const focusedWindow = () => execFileSync('xdotool', ['getwindowfocus', '-f'], { encoding: 'utf8' }).trim();
 
 test('keys reach the page, zoom and size are remembered, and a second start only raises the window', async () => {
   const upstream = await startUpstream();
@@ -151,16 +151,16 @@ test('keys reach the page, zoom and size are remembered, and a second start only
 
   // Practice screens answer plain keys; no menu shortcut may take one of them.
   const plain = { a: 'a', H: 'H', 1: '1', 8: '8', Return: 'Enter', Left: 'ArrowLeft', Down: 'ArrowDown', Escape: 'Escape', question: '?', c: 'c', f: 'f' };
-  pressKeys(id, ...Object.keys(plain));
+  await pressKeys(id, ...Object.keys(plain));
   await waitFor('the page to see every plain key', () => Object.values(plain).every((key) => upstream.keys.includes(key)));
 
-  execFileSync('xdotool', ['windowsize', id, '700', String(1000 + menuHeight)]);
+  runTool('xdotool', ['windowsize', id, '700', String(1000 + menuHeight)]);
   await waitFor('the page laid out 700 wide', () => widths().includes(700), 20000);
   // In twice (Ctrl+= and Ctrl++), out once: 110 %, and the page's CSS width shrinks with it.
-  pressKeys(id, 'ctrl+equal');
-  pressKeys(id, 'ctrl+plus');
+  await pressKeys(id, 'ctrl+equal');
+  await pressKeys(id, 'ctrl+plus');
   await waitFor('the page zoomed to 120 %', () => near(widths().at(-1), 700 / 1.2), 20000);
-  pressKeys(id, 'ctrl+minus');
+  await pressKeys(id, 'ctrl+minus');
   await waitFor('the page zoomed to 110 %', () => near(widths().at(-1), 700 / 1.1), 20000);
   assert.equal(await quitShell(id, first), 0);
   assert.match(readFileSync(settingsFile(dataHome), 'utf8'), /zoom_percent=110[\s\S]*width=700\nheight=1000/);
@@ -170,11 +170,11 @@ test('keys reach the page, zoom and size are remembered, and a second start only
   const { report } = await waitFor('the second report', () => upstream.reports[1]);
   assert.deepEqual(windowGeometry(secondId), { width: 700, height: 1000 + menuHeight }, 'the size of the last run');
   assert.ok(near(report.width, 700 / 1.1), `the zoom of the last run, page width ${report.width}`);
-  pressKeys(secondId, 'ctrl+0');
+  await pressKeys(secondId, 'ctrl+0');
   await waitFor('the page back at 100 %', () => widths().at(-1) === 700, 20000);
 
   // Without a window manager, bringing the window to the front gives it the input focus.
-  execFileSync('xdotool', ['windowfocus', execFileSync('xdotool', ['search', '--maxdepth', '0', '--name', ''], { encoding: 'utf8' }).trim().split('\n')[0]]);
+  runTool('xdotool', ['windowfocus', runTool('xdotool', ['search', '--maxdepth', '0', '--name', '']).trim().split('\n')[0]]);
   await waitFor('the focus to leave the shell', () => focusedWindow() !== secondId, 20000);
   const third = launch({ upstream: upstream.base, dataHome, openerBin });
   await waitFor('the second start to end', () => third.status !== undefined, 60000);
@@ -184,10 +184,10 @@ test('keys reach the page, zoom and size are remembered, and a second start only
   assert.equal(mainWindowCount(), 1);
 
   // Ended by the desktop session rather than by Quit: the size is still saved.
-  execFileSync('xdotool', ['windowsize', secondId, '800', String(1000 + menuHeight)]);
+  runTool('xdotool', ['windowsize', secondId, '800', String(1000 + menuHeight)]);
   await waitFor('the page laid out 800 wide', () => widths().at(-1) === 800, 20000);
   second.child.kill('SIGTERM');
-  assert.equal(await second.exited, 0, 'SIGTERM ends the shell like Quit');
+  assert.equal(await exitOf(second, 'SIGTERM'), 0, 'SIGTERM ends the shell like Quit');
   assert.match(readFileSync(settingsFile(dataHome), 'utf8'), /zoom_percent=100[\s\S]*width=800\nheight=1000/);
   upstream.close();
 });
@@ -196,7 +196,7 @@ test('with the proxy port taken the window still opens after the listen-failure 
   // The previous shell may still be releasing the port as it exits.
   const blocker = await waitFor('the proxy port', () => new Promise((resolve) => {
     const server = createTcpServer();
-    server.once('error', () => resolve(null)).listen(buildDefaults.proxyPort, '127.0.0.1', () => resolve(server));
+    server.once('error', () => resolve(null)).listen(proxyPort, '127.0.0.1', () => resolve(server));
   }), 10000);
   t.after(() => blocker.close());
   const folder = mkdtempSync(join(tmpdir(), 'tvr-shell-'));

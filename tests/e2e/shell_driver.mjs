@@ -2,23 +2,39 @@
 // window, take screenshots, press keys, quit. Every started shell is killed when the
 // test file ends.
 import { after } from 'node:test';
-import { spawn, execFileSync } from 'node:child_process';
-import { createHash } from 'node:crypto';
+import { spawn, execFile, execFileSync } from 'node:child_process';
+import { promisify } from 'node:util';
+import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { shellEnvironment } from './shell_environment.mjs';
+import { sleep, within } from './deadlines.mjs';
 
-export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+export { sleep, within, fetchJson } from './deadlines.mjs';
 
+// Polls `check` until it answers something truthy; a check that never settles counts
+// against the same deadline.
 export async function waitFor(what, check, timeoutMs = 30000) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
-    const value = await check();
+    const value = await within(Promise.resolve().then(check), Math.max(deadline - Date.now(), 1), what);
     if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > deadline) throw new Error(`timed out after ${Math.round(timeoutMs / 1000)} s waiting for ${what}`);
     await sleep(100);
+  }
+}
+
+// Runs an X tool (or any short command) and answers its standard output. A tool that
+// blocks (xclip on a selection nobody serves, xdotool waiting on a window) is killed after
+// `timeoutMs`, and the failure names the command.
+export function runTool(command, args, { timeoutMs = 20000, encoding = 'utf8', maxBuffer } = {}) {
+  try {
+    return execFileSync(command, args, { encoding, maxBuffer, timeout: timeoutMs, killSignal: 'SIGKILL', stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (error) {
+    const why = error.code === 'ETIMEDOUT' ? `did not finish within ${timeoutMs / 1000} s` : `failed: ${String(error.stderr || error.message).trim()}`;
+    throw new Error(`${command} ${args.join(' ')} ${why}`);
   }
 }
 
@@ -50,7 +66,7 @@ let windowsSeen = 0;
 
 // The ids of the visible windows whose title matches `name` (a regular expression).
 export function visibleWindows(name) {
-  try { return execFileSync('xdotool', ['search', '--onlyvisible', '--name', name], { encoding: 'utf8' }).trim().split('\n').filter(Boolean); }
+  try { return runTool('xdotool', ['search', '--onlyvisible', '--name', name]).trim().split('\n').filter(Boolean); }
   catch { return []; }
 }
 
@@ -79,7 +95,7 @@ export async function findWindow(shell) {
 export const mainWindowCount = () => visibleMainWindows().length;
 
 export function windowGeometry(id) {
-  const info = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
+  const info = runTool('xwininfo', ['-id', id]);
   return { width: Number(/Width: (\d+)/.exec(info)[1]), height: Number(/Height: (\d+)/.exec(info)[1]) };
 }
 
@@ -87,43 +103,63 @@ export function windowGeometry(id) {
 // `pageHeight` pixels (the window's initial content height).
 export function clickPage(id, x, y, pageHeight = 900) {
   const menuHeight = windowGeometry(id).height - pageHeight;
-  execFileSync('xdotool', ['mousemove', '--window', id, String(x), String(y + menuHeight), 'click', '1']);
+  runTool('xdotool', ['mousemove', '--window', id, String(x), String(y + menuHeight), 'click', '1']);
 }
 
 // Turns the mouse wheel down `notches` times over a point of the page (given as for clickPage).
 export function wheelDownOnPage(id, x, y, notches, pageHeight = 900) {
   const menuHeight = windowGeometry(id).height - pageHeight;
-  execFileSync('xdotool', ['mousemove', '--window', id, String(x), String(y + menuHeight), 'click', '--repeat', String(notches), '--delay', '100', '5']);
+  runTool('xdotool', ['mousemove', '--window', id, String(x), String(y + menuHeight), 'click', '--repeat', String(notches), '--delay', '100', '5']);
 }
 
-export function pressKeys(id, ...keys) {
-  execFileSync('xdotool', ['windowfocus', '--sync', id]);
-  execFileSync('xdotool', ['key', '--window', id, ...keys]);
+export const focusedWindow = () => runTool('xdotool', ['getwindowfocus', '-f']).trim();
+
+// Gives `id` the input focus and checks that it arrived. Keys are then sent through XTEST to
+// the focused window, never addressed to `id`: xdotool addresses a window that has lost the
+// focus by XSendEvent, which fails once the window is gone (Ctrl+Q closes it between the
+// press and the release of Q) and leaves the key held down in the display.
+export async function focusWindow(id) {
+  await waitFor(`the input focus on window ${id}`, () => {
+    if (focusedWindow() === id) return true;
+    runTool('xdotool', ['windowfocus', id]);
+    return false;
+  }, 10000);
+}
+
+export async function pressKeys(id, ...keys) {
+  await focusWindow(id);
+  runTool('xdotool', ['key', ...keys]);
+}
+
+// Types `text` into the focused control of window `id`, a key every `delayMs`.
+export async function typeText(id, text, delayMs = 40) {
+  await focusWindow(id);
+  runTool('xdotool', ['type', '--delay', String(delayMs), text], { timeoutMs: 20000 + text.length * delayMs });
 }
 
 // Saves the window's picture and answers how many colours it holds: a blank or unpainted
 // window has only a handful.
 export function screenshot(id, file) {
   mkdirSync(dirname(file), { recursive: true });
-  execFileSync('import', ['-window', id, file]);
-  return Number(execFileSync('convert', [file, '-format', '%k', 'info:'], { encoding: 'utf8' }));
+  runTool('import', ['-window', id, file]);
+  return Number(runTool('convert', [file, '-format', '%k', 'info:']));
 }
+
+const watcher = fileURLToPath(new URL('./watch_region.py', import.meta.url));
+const execFileAsync = promisify(execFile);
 
 // Watches a region of the page (page pixels, as for clickPage) for `ms` and answers how many
 // different pictures it showed: playing media changes its region many times, a player that
 // failed or never started shows one or two.
 export async function distinctPictures(id, { x, y, width, height }, ms, pageHeight = 900) {
   const menuHeight = windowGeometry(id).height - pageHeight;
-  const crop = `${width}x${height}+${x}+${y + menuHeight}`;
-  const seen = new Set();
-  for (const end = Date.now() + ms; Date.now() < end;) {
-    const pixels = execFileSync('import', ['-window', id, '-crop', crop, 'rgb:-'], { maxBuffer: 64 << 20 });
-    seen.add(createHash('sha1').update(pixels).digest('hex'));
-    await sleep(100);
-  }
-  return seen.size;
+  const args = [watcher, id, x, y + menuHeight, width, height, ms].map(String);
+  const { stdout } = await within(execFileAsync('python3', args, { timeout: ms + 30000, killSignal: 'SIGKILL' }), ms + 30000,
+    `the watch of ${width}x${height}+${x}+${y} to end`);
+  const { frames, pictures } = JSON.parse(stdout);
+  assert.ok(frames >= ms / 200, `the watch read the region often enough to judge (${frames} frames in ${ms} ms)`);
+  return pictures;
 }
-
 // Where screenshots of the client runs are kept.
 export const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
 
@@ -141,13 +177,21 @@ export async function startAtHome(binary, backend) {
   const asked = (endpoint) => backend.log.list({ path: endpoint }).length > 0;
   await waitFor('the start flow', () => asked('devices/active'), firstStartMs);
   await sleep(1500);
-  pressKeys(id, 'Return');
+  await pressKeys(id, 'Return');
   await waitFor('the signed-in home', () => asked('home_uni/exam_menu') || asked('home/exam_menu_v6'), 60000);
   await sleep(2500);
   return { shell, id };
 }
 
+// The shell's exit status, or a failure after `timeoutMs` that says what should have ended
+// it and what the shell wrote.
+export function exitOf(shell, cause, timeoutMs = 20000) {
+  return within(shell.exited, timeoutMs, `the shell to exit after ${cause}`).catch((error) => {
+    throw new Error(`${error.message}; its standard error:\n${shell.out.stderr || '(empty)'}`);
+  });
+}
+
 export async function quitShell(id, shell) {
-  pressKeys(id, 'ctrl+q');
-  return shell.exited;
+  await pressKeys(id, 'ctrl+q');
+  return exitOf(shell, 'Ctrl+Q');
 }

@@ -6,6 +6,7 @@ import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser, serveDir, openPage, ensureDist } from '../../web/tests/browser/harness.mjs';
 import { startBackend } from '../../devbackend/server.js';
+import { within, fetchWithin, fetchJson } from './deadlines.mjs';
 
 const ROOT = fileURLToPath(new URL('../../', import.meta.url));
 const PROXY_BINARY = process.env.TVR_PROXY_E2E_BINARY || `${ROOT}build/tests/tvr-proxy-e2e`;
@@ -16,14 +17,18 @@ async function startProxy(target) {
   const child = spawn(PROXY_BINARY, [], { env: { ...process.env, TVR_PROXY_TARGET: target }, stdio: ['ignore', 'ignore', 'pipe'] });
   const lines = [];
   const exited = new Promise((resolve) => child.once('exit', resolve));
-  await new Promise((resolve, reject) => {
+  const listening = new Promise((resolve, reject) => {
     child.stderr.setEncoding('utf8').on('data', (text) => {
       lines.push(...text.split('\n').filter(Boolean));
       if (lines.includes('e2e proxy listening')) resolve();
     });
     exited.then((code) => reject(new Error(`the e2e proxy ended with ${code}:\n${lines.join('\n')}`)));
   });
-  return { lines, close: () => { child.kill(); return exited; } };
+  await within(listening, 30000, 'the e2e proxy to listen').catch((error) => {
+    child.kill('SIGKILL');
+    throw error;
+  });
+  return { lines, close: () => { child.kill(); return within(exited, 10000, 'the e2e proxy to exit'); } };
 }
 
 // Options: `backend` (options of the substitute backend), `storage` (localStorage seeded
@@ -104,7 +109,7 @@ export const openRoute = (page, route) => page.evaluate((r) => { location.hash =
 
 // Drives the substitute backend through its control API; the action must be accepted.
 export async function control(stack, action, body) {
-  const answer = await fetch(`${stack.backend.url}/__control/${action}`, {
+  const answer = await fetchWithin(`${stack.backend.url}/__control/${action}`, `control ${action}`, {
     method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body ?? {}),
   });
   assert.equal(answer.status, 200, `control ${action}`);
@@ -114,8 +119,7 @@ export async function control(stack, action, body) {
 // What the substitute backend kept of the uploads to `path`: form fields, and per file its
 // field, name, type, size and SHA-256.
 export async function uploadsTo(backend, path) {
-  const answer = await fetch(`${backend.url}/__control/uploads?path=${encodeURIComponent(path)}`);
-  return (await answer.json()).uploads;
+  return (await fetchJson(`${backend.url}/__control/uploads?path=${encodeURIComponent(path)}`, `the uploads to ${path}`)).uploads;
 }
 
 // The backend's logged requests to `path`.

@@ -4,11 +4,10 @@
 // are kept under TVR_ARTIFACTS.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { startBackend } from '../../devbackend/server.js';
 import { uploadsTo } from './stack.mjs';
-import { waitFor, sleep, startAtHome, pressKeys, assertRendered, quitShell, clickPage, visibleWindows } from './shell_driver.mjs';
+import { waitFor, sleep, startAtHome, pressKeys, typeText, runTool, assertRendered, quitShell, clickPage, visibleWindows } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
 
@@ -18,7 +17,10 @@ const calls = (backend, endpoint) => backend.log.list({ path: endpoint });
 const PICTURE = fileURLToPath(new URL('../../web/static/pages/catalogue/ico-empty-search.png', import.meta.url));
 const fileChooser = () => visibleWindows('^Select File$')[0];
 
-const clipboardText = () => execFileSync('xclip', ['-selection', 'clipboard', '-o'], { encoding: 'utf8' });
+// Empty while nothing owns the clipboard yet (xclip then fails), and never blocks for long.
+const clipboardText = () => {
+  try { return runTool('xclip', ['-selection', 'clipboard', '-o'], { timeoutMs: 3000 }); } catch { return ''; }
+};
 
 // Chapter point 1 of the home list opens at question 4, a case question whose answer is B.
 test('a wrong answer, its explanation copied to the clipboard, "看懂了", a note written, copied and deleted, a comment with a picture', async () => {
@@ -28,7 +30,7 @@ test('a wrong answer, its explanation copied to the clipboard, "看懂了", a no
   clickPage(id, 482, 658);
   await waitFor('the chapter set', () => calls(backend, 'questions/list').length > 0);
   await sleep(2000);
-  pressKeys(id, 'a');
+  await pressKeys(id, 'a');
   await waitFor('the answer', () => calls(backend, 'questions/answer_question').length > 0);
   await sleep(1500);
   assertRendered(id, 'study-01-answered');
@@ -52,7 +54,7 @@ test('a wrong answer, its explanation copied to the clipboard, "看懂了", a no
   await sleep(1200);
   clickPage(id, 482, 862);
   await sleep(1500);
-  execFileSync('xdotool', ['type', '--delay', '40', 'note from the shell']);
+  await typeText(id, 'note from the shell');
   await sleep(800);
   assertRendered(id, 'study-04-note-editor');
   clickPage(id, 482, 862);
@@ -77,20 +79,19 @@ test('a wrong answer, its explanation copied to the clipboard, "看懂了", a no
   assertRendered(id, 'study-08-no-notes');
 
   // A comment with a picture taken from the system file chooser.
-  pressKeys(id, 'Escape');
+  await pressKeys(id, 'Escape');
   await sleep(1000);
   clickPage(id, 100, 867);
   await sleep(1500);
-  execFileSync('xdotool', ['type', '--delay', '40', 'comment from the shell']);
+  await typeText(id, 'comment from the shell');
   clickPage(id, 155, 803);
   const chooser = await waitFor('the file chooser', fileChooser, 20000);
-  execFileSync('xdotool', ['windowfocus', '--sync', chooser]);
-  execFileSync('xdotool', ['key', 'ctrl+l']);
+  await pressKeys(chooser, 'ctrl+l');
   await sleep(500);
-  execFileSync('xdotool', ['type', '--delay', '20', PICTURE]);
+  await typeText(chooser, PICTURE, 20);
   // The location field may first take a Return for its completion: press until the chooser goes.
   await waitFor('the picture chosen', async () => {
-    execFileSync('xdotool', ['key', 'Return']);
+    await pressKeys(chooser, 'Return');
     await sleep(1500);
     return !fileChooser();
   }, 20000);

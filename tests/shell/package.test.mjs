@@ -4,16 +4,15 @@
 // Run under dbus-run-session and xvfb-run with PACKAGE_BUILD_DIR (a build of the product).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchShell, findWindow, quitShell } from '../e2e/shell_driver.mjs';
+import { launchShell, findWindow, quitShell, runTool } from '../e2e/shell_driver.mjs';
 
 const build = process.env.PACKAGE_BUILD_DIR;
 const id = 'app.tavrin.tavro.desktop';
 const iconSizes = [16, 24, 32, 48, 64, 128, 256, 512];
-const run = (program, args) => execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+const run = (program, args) => runTool(program, args, { timeoutMs: 300000 });
 const files = {
   executable: 'usr/bin/tvr-desktop',
   desktop: `usr/share/applications/${id}.desktop`,

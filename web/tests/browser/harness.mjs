@@ -8,12 +8,14 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { within } from '../../../tests/e2e/deadlines.mjs';
 import buildDefaults from '../../core/build_defaults.json' with { type: 'json' };
 
 export const WEB_ROOT = fileURLToPath(new URL('../../', import.meta.url));
 export const DIST_DIR = path.join(WEB_ROOT, 'dist');
-// Where the built client sends its API calls: the shell's proxy on loopback.
-export const PROXY_ORIGIN = `http://127.0.0.1:${buildDefaults.proxyPort}`;
+// Where the built client sends its API calls: the shell's proxy on loopback, on the port the
+// build was configured with (CTest passes it).
+export const PROXY_ORIGIN = `http://127.0.0.1:${process.env.TVR_PROXY_PORT || buildDefaults.proxyPort}`;
 
 const CHROMIUM_ARGS = [
   '--headless',
@@ -177,6 +179,9 @@ export async function openPage(browser, url, { bridge, viewport = { width: 964, 
   return { page, context, consoleLines, errors, close: () => context.close() };
 }
 
+// Each test's limit, well under its file's, so that a hang names the test that hung.
+const TEST_LIMIT_MS = 300000;
+
 export function createSuite() {
   const tests = [];
   const cleanUps = [];
@@ -196,7 +201,7 @@ export function createSuite() {
       let failed = 0;
       for (const { name, fn } of tests) {
         try {
-          await fn(context);
+          await within(Promise.resolve().then(() => fn(context)), TEST_LIMIT_MS, `the test "${name}" to finish`);
           passed += 1;
           console.log(`ok - ${name}`);
         } catch (err) {

@@ -73,7 +73,9 @@ export default function register(suite) {
 
       await page.evaluate(() => window.fixture.overlays.showToast({ title: '清空失败', icon: 'none', duration: 60000 }));
       await page.waitForSelector('.tvr-toast', WAIT);
-      await page.waitForFunction(() => !document.querySelector('.tvr-toast').getAnimations().length, null, WAIT);
+      // The fade-in starts a frame or two after the toast is inserted: wait for the shown
+      // state itself, not for the absence of an animation that may not have begun yet.
+      await page.waitForFunction(() => getComputedStyle(document.querySelector('.tvr-toast')).opacity === '1', null, WAIT);
       assert.ok(await toastDrawnOverPanel(page), 'the toast is drawn over the drawer');
       await page.mouse.click(...tap);
       assert.deepEqual(await log(page), ['tap', 'tap'], 'a plain toast lets the click through');
