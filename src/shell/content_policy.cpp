@@ -63,17 +63,19 @@ std::string web_origin(std::string_view url) {
 
 std::string content_security_policy(std::string_view backend_base) {
   // Backend pictures and media come from hosts its answers name (a store for files, not only
-  // the API host), so any https host; the run's own backend also when it is a loopback one
-  // over plain http (the substitute backend). Pictures the client makes itself (the image
+  // the API host), so any https host; this run's backend also when it is a loopback one over
+  // plain http (the substitute backend). Pictures the client makes itself (the image
   // picker's previews) are blob: addresses, and its small icons are inlined as data:.
-  // Backend rich text keeps its style attributes; style elements are not allowed.
+  // Backend rich text keeps its style attributes; style elements are not allowed. The
+  // web-page screen frames the backend site, which this run's backend stands in for.
   const std::string backend = web_origin(backend_base);
   const std::string site = web_origin(config::backend_base);
+  const std::string frames = sources({site, backend == site ? "" : backend});
   return "default-src 'none'; script-src 'self'; style-src 'self'; style-src-attr 'unsafe-inline'; "
          "img-src " + sources({"'self'", "data:", "blob:", "https:", backend}) + "; "
          "media-src " + sources({"https:", backend}) + "; "
          "connect-src " + std::string(config::proxy_origin) + "; "
-         "frame-src " + sources({site.empty() ? "'none'" : site}) + "; "
+         "frame-src " + (frames.empty() ? "'none'" : frames) + "; "
          "base-uri 'none'; form-action 'none'";
 }
 
