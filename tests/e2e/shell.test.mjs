@@ -23,7 +23,7 @@ const quitProbe = async (id, shell) => {
 const launch = ({ upstream, dataHome, openerBin }) =>
   launchShell(binary, { target: upstream, dataHome, env: { PATH: `${openerBin}:${process.env.PATH}` } });
 // Records what reaches it through the proxy; serves its own address, the foreign frame, a page
-// for the main frame and a request that never ends.
+// for the main frame, one it hangs up on and a request that never ends.
 async function startUpstream() {
   const reports = [];
   const keys = [];
@@ -41,6 +41,8 @@ async function startUpstream() {
         res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify({ base }));
       } else if (req.url === '/api/elsewhere') {
         res.writeHead(200, { 'Content-Type': 'text/html' }).end('<p>a page the main frame must not show</p>');
+      } else if (req.url === '/api/dropped') {
+        req.socket.destroy();
       } else if (req.url === '/api/frame') {
         res.writeHead(200, { 'Content-Type': 'text/html' }).end(`<script>
           let answer;
@@ -111,7 +113,8 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
   // Navigations away from the app are refused with a line each; the page stays (it reports Ctrl+A below).
   await pressKeys(id, 'n');
   await waitFor('the refused navigations', () => first.out.stderr.includes('navigation refused: tvr://elsewhere/\n')
-    && first.out.stderr.includes(`navigation refused: ${upstream.base}/api/elsewhere\n`));
+    && first.out.stderr.includes(`navigation refused: ${upstream.base}/api/elsewhere\n`)
+    && first.out.stderr.includes(`navigation refused: ${upstream.base}/api/dropped\n`));
 
   const opened = await waitFor('the opener', () => existsSync(join(folder, 'opened.txt')) && readFileSync(join(folder, 'opened.txt'), 'utf8'));
   assert.equal(opened, '1\nhttps://example.test/a b?q="x";echo pwned\n', 'one argument, passed unchanged');

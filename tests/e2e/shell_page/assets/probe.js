@@ -63,11 +63,12 @@ await fetch(`${proxy}/api/report?run=${encodeURIComponent(report.storedBefore ??
 });
 
 // On N, navigations the window refuses, after which this page is still there to report keys:
-// another host of the app scheme, and a web page in the main frame (its request may start,
-// as a frame's would, but it is not shown). Asked for by the test, because a navigation that
-// starts cancels the page's calls under way.
+// another host of the app scheme, a web page in the main frame (its request may start, as a
+// frame's would, but it is not shown), and one whose server hangs up (no error page either).
+// Asked for by the test, because a navigation that starts cancels the page's calls under way.
 window.addEventListener('keydown', (event) => {
   if (event.key !== 'n') return;
   location.href = 'tvr://elsewhere/';
   setTimeout(() => { location.href = `${base}/api/elsewhere`; }, 500);
+  setTimeout(() => { location.href = `${base}/api/dropped`; }, 1000);
 });
