@@ -17,14 +17,15 @@ Outcome open_external_url(const ArgumentReader& args, const Opener& open) {
   const Argument url = args("url");
   if (url.kind != Argument::Kind::text)
     return Rejected{"invalid args `url` for command `open_external_url`: expected a string"};
-  if (!url.text.starts_with("http://") && !url.text.starts_with("https://"))
-    return Rejected{"only http and https urls can be opened"};
+  if (!openable_in_browser(url.text)) return Rejected{"only http and https urls can be opened"};
   if (auto started = open(url.text); !started)
     return Rejected{"open external url failed: " + started.error()};
   return Resolved{"null"};
 }
 
 }  // namespace
+
+bool openable_in_browser(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
 Outcome dispatch(std::string_view command, const ArgumentReader& args, std::string_view response_key,
                  const Opener& open) {

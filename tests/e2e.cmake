@@ -5,8 +5,14 @@ add_executable(tvr-proxy-e2e ${TVR_E2E_DIR}/proxy_main.cpp)
 target_link_libraries(tvr-proxy-e2e PRIVATE tvr_proxy)
 
 # The real shell with a probe page in place of the web client: same sources, own asset store.
-set(TVR_PROBE_PAGE ${TVR_E2E_DIR}/shell_page)
-file(GLOB_RECURSE TVR_PROBE_FILES CONFIGURE_DEPENDS ${TVR_PROBE_PAGE}/*)
+# The page is configured with the build's proxy port, as the web client is.
+set(TVR_PROBE_PAGE ${CMAKE_CURRENT_BINARY_DIR}/shell_page)
+file(GLOB_RECURSE _probe_sources CONFIGURE_DEPENDS RELATIVE ${TVR_E2E_DIR}/shell_page ${TVR_E2E_DIR}/shell_page/*)
+set(TVR_PROBE_FILES)
+foreach(_probe_file IN LISTS _probe_sources)
+  configure_file(${TVR_E2E_DIR}/shell_page/${_probe_file} ${TVR_PROBE_PAGE}/${_probe_file} @ONLY)
+  list(APPEND TVR_PROBE_FILES ${TVR_PROBE_PAGE}/${_probe_file})
+endforeach()
 tvr_add_asset_store(tvr_probe_store ${TVR_PROBE_PAGE} DEPENDS ${TVR_PROBE_FILES})
 add_executable(tvr-desktop-probe ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(tvr-desktop-probe PRIVATE tvr_shell tvr_probe_store tvr_proxy Threads::Threads)
@@ -35,7 +41,7 @@ function(tvr_add_client_shell_test name script)
   add_test(NAME ${name}
     COMMAND ${TVR_ON_VIRTUAL_DESKTOP} ${TVR_NODE_TEST} ${TVR_E2E_DIR}/${script})
   set_tests_properties(${name} PROPERTIES RESOURCE_LOCK proxy_port TIMEOUT 600
-    ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
+    ENVIRONMENT "CLIENT_E2E_BINARY=$<TARGET_FILE:tvr-desktop>;CLIENT_E2E_PROXY_PORT=${TVR_PROXY_PORT};TVR_RESPONSE_KEY=${TVR_RESPONSE_KEY};TVR_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
 endfunction()
 
 # First screens: start, consent, login, home.
@@ -46,3 +52,5 @@ tvr_add_client_shell_test(e2e_practice_shell practice_shell.test.mjs)
 tvr_add_client_shell_test(e2e_exam_shell exam_shell.test.mjs)
 # Notes, feedback, copying to the X clipboard, a comment with a picture from the file chooser.
 tvr_add_client_shell_test(e2e_study_shell study_shell.test.mjs)
+# The window keeps to the app: the proxy's port taken, a web link, a killed web process.
+tvr_add_client_shell_test(e2e_window_shell window_shell.test.mjs)

@@ -5,7 +5,7 @@ gtest_discover_tests(shell_commands_test)
 
 add_executable(shell_core_test ${CMAKE_CURRENT_LIST_DIR}/shell/shell_core_test.cpp)
 target_link_libraries(shell_core_test PRIVATE tvr_shell_core GTest::gtest_main)
-gtest_discover_tests(shell_core_test)
+gtest_discover_tests(shell_core_test TEST_PREFIX shell.)
 
 # The embedded-file assembly, assembled for macOS, Windows and Linux objects.
 add_test(NAME embed_object_formats

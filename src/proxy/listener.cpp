@@ -42,6 +42,7 @@ class Listener {
     if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
       log_line(concat("desktop proxy listen failed: ", ec.message()));
+      if (options.on_listen_failed) options.on_listen_failed();
       return;
     }
     // Set before the first worker starts; read-only from then on.

@@ -38,6 +38,9 @@ struct ProxyOptions {
   std::function<bool(std::string_view ip)> is_internal = is_internal_address;
   // Called on the listener thread with the bound port once the proxy accepts connections.
   std::function<void(unsigned short port)> on_listening;
+  // Called on the listener thread, after the listen-failure line, when it cannot listen.
+  // Exactly one of the two is called: the shell waits for it before its page loads.
+  std::function<void()> on_listen_failed;
 };
 
 // Starts the listener thread and returns at once; fails only when the thread cannot be created.

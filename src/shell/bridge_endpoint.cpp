@@ -6,11 +6,13 @@
 
 namespace tvr::shell {
 
-std::string bridge_script(std::string_view token) {
+std::string bridge_script(std::string_view token, bool proxy_listening) {
   const std::string scheme(config::app_scheme);
   const std::string host(config::app_host);
   const std::string handler(bridge_handler_name);
+  const std::string report(policy_violation_command);
   // Arguments travel as JSON, so functions and other non-JSON values never reach the shell.
+  // Each refusal of the content policy is reported once, without the address's query.
   return R"JS((() => {
   const token = ")JS" + std::string(token) + R"JS(";
   const trusted = window.top === window && location.protocol === ")JS" + scheme + R"JS(:" && location.host === ")JS" + host + R"JS(";
@@ -22,17 +24,28 @@ std::string bridge_script(std::string_view token) {
       return Promise.reject(String(error && error.message || error));
     }
   }
+  const reported = new Set();
+  document.addEventListener("securitypolicyviolation", (event) => {
+    const refused = { directive: String(event.effectiveDirective), address: String(event.blockedURI).split(/[?#]/)[0] };
+    const key = refused.directive + " " + refused.address;
+    if (reported.has(key)) return;
+    reported.add(key);
+    invoke(")JS" + report + R"JS(", refused).catch(() => {});
+  });
   const internals = Object.freeze({ invoke });
   Object.defineProperty(window, "__TVR_INTERNALS__", { value: internals, enumerable: false });
   Object.defineProperty(window, "__TVR__", {
-    value: Object.freeze({ core: Object.freeze({ invoke: (cmd, args, options) => internals.invoke(cmd, args, options) }) }),
+    value: Object.freeze({
+      core: Object.freeze({ invoke: (cmd, args, options) => internals.invoke(cmd, args, options) }),
+      proxy: Object.freeze({ listening: )JS" + (proxy_listening ? "true" : "false") + R"JS( }),
+    }),
     enumerable: false,
   });
 })();)JS";
 }
 
-BridgeEndpoint::BridgeEndpoint(std::string token, std::string response_key, commands::Opener opener)
-    : token_(std::move(token)), response_key_(std::move(response_key)), opener_(std::move(opener)) {}
+BridgeEndpoint::BridgeEndpoint(std::string token, std::string response_key, commands::Opener opener, LogFn log)
+    : token_(std::move(token)), response_key_(std::move(response_key)), opener_(std::move(opener)), log_(std::move(log)) {}
 
 bool BridgeEndpoint::trusted(const PageMessage& message) const {
   const std::string app_prefix = std::string(config::app_origin) + "/";
@@ -41,6 +54,11 @@ bool BridgeEndpoint::trusted(const PageMessage& message) const {
 
 Reply BridgeEndpoint::answer(const PageMessage& message) const {
   if (!trusted(message)) return {Reply::Kind::error, "command " + message.command + " not allowed for this page"};
+  if (message.command == policy_violation_command) {
+    log_("content security policy refused " + message.args("directive").text + ": " +
+         address_for_log(message.args("address").text));
+    return {Reply::Kind::value, "null"};
+  }
   const commands::Outcome outcome = commands::dispatch(message.command, message.args, response_key_, opener_);
   if (const auto* resolved = std::get_if<commands::Resolved>(&outcome)) return {Reply::Kind::value, resolved->json};
   if (const auto* rejected = std::get_if<commands::Rejected>(&outcome)) return {Reply::Kind::error, rejected->message};

@@ -12,6 +12,7 @@
 
 #include "commands.hpp"
 #include "shell/menu_model.hpp"
+#include "shell/navigation_policy.hpp"
 #include "shell/view_settings.hpp"
 #include "shell/window_layout.hpp"
 #include "tvr/assets/scheme_answer.hpp"
@@ -51,6 +52,11 @@ struct WindowSpec {
 struct WindowEvents {
   std::function<void(MenuAction)> menu;
   std::function<void(Size)> resized;  // the web view's size, reported while the window is in its normal state
+  // Asked before every navigation, new-window request and main-frame document of the web
+  // view; false stops it.
+  std::function<bool(const NavigationRequest&)> navigation;
+  // The web view's content process ended unasked; `reason` says why, in a few words.
+  std::function<void(std::string_view reason)> content_ended;
 };
 
 class Platform {
@@ -69,6 +75,8 @@ class Platform {
   virtual std::expected<void, std::string> create_window(const WindowSpec& spec, const std::vector<Menu>& menus,
                                                          WindowEvents events) = 0;
   virtual void set_zoom(double level) = 0;
+  // Loads the window's entry page again.
+  virtual void load_client() = 0;
   // Starts the system opener with the address as its only argument.
   virtual std::expected<void, std::string> open_external(const std::string& url) = 0;
 

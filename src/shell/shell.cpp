@@ -1,9 +1,12 @@
 #include "shell/shell.hpp"
 
+#include <cstdio>
 #include <memory>
 #include <random>
 
 #include "shell/bridge_endpoint.hpp"
+#include "shell/content_policy.hpp"
+#include "shell/crash_recovery.hpp"
 
 namespace tvr::shell {
 namespace {
@@ -21,19 +24,28 @@ ZoomChange zoom_change(MenuAction action) {
   return ZoomChange::reset;
 }
 
+void log_line(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
 }  // namespace
 
-std::expected<void, std::string> run_shell(const AppContext& app, Platform& platform, SchemeHandler serve) {
+std::expected<void, std::string> run_shell(const AppContext& app, Platform& platform, SchemeHandler serve, const RunState& run) {
   const config::WindowConfig& window = app.windows.front();
   ViewSettings settings = sanitized(platform.load_settings().value_or(ViewSettings{}), window);
 
-  platform.serve_app_scheme(config::app_scheme, std::move(serve));
+  const std::string policy = content_security_policy(run.backend_base);
+  platform.serve_app_scheme(config::app_scheme, [serve = std::move(serve), policy](std::string_view url) {
+    assets::SchemeAnswer answer = serve(url);
+    answer.headers.emplace_back("Content-Security-Policy", policy);
+    return answer;
+  });
 
+  const commands::Opener opener = [&platform](const std::string& url) { return platform.open_external(url); };
   const std::string token = random_token();
-  auto endpoint = std::make_shared<BridgeEndpoint>(
-      token, std::string(app.response_key), [&platform](const std::string& url) { return platform.open_external(url); });
-  platform.inject_bridge(bridge_handler_name, bridge_script(token),
+  auto endpoint = std::make_shared<BridgeEndpoint>(token, std::string(app.response_key), opener, log_line);
+  platform.inject_bridge(bridge_handler_name, bridge_script(token, run.proxy_listening),
                          [endpoint](const PageMessage& message, const ReplyFn& reply) { reply(endpoint->answer(message)); });
+  const NavigationPolicy navigation_policy(opener, log_line);
+  CrashRecovery recovery;
 
   const WindowSpec spec{
       .title = std::string(window.title),
@@ -55,6 +67,16 @@ std::expected<void, std::string> run_shell(const AppContext& app, Platform& plat
           },
       // Kept in memory and written once at the end, not on every step of a drag.
       .resized = [&](Size size) { settings.size = size; },
+      .navigation = [&](const NavigationRequest& request) { return navigation_policy.allow(request); },
+      .content_ended =
+          [&](std::string_view reason) {
+            if (!recovery.should_reload(CrashRecovery::Clock::now())) {
+              log_line("web process " + std::string(reason) + " again soon after loading; the client is not loaded again");
+              return;
+            }
+            log_line("web process " + std::string(reason) + "; loading the client again");
+            platform.load_client();
+          },
   };
   if (auto created = platform.create_window(spec, menu_model(app.product_name), std::move(events)); !created)
     return created;

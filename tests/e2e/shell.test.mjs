@@ -9,15 +9,21 @@ import { createServer as createTcpServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import {
-  waitFor, sleep, launchShell, findWindow, firstStartMs, mainWindowCount, windowGeometry, pressKeys, quitShell, exitOf, runTool, focusedWindow,
+  waitFor, sleep, launchShell, findWindow, firstStartMs, mainWindowCount, windowGeometry, pressKeys, clickPage, quitShell, exitOf, runTool, focusedWindow,
 } from './shell_driver.mjs';
 
 const binary = process.env.SHELL_E2E_BINARY;
 const responseKey = process.env.SHELL_E2E_KEY;
 const proxyPort = Number(process.env.SHELL_E2E_PROXY_PORT);
+// The probe page has the content policy refuse a script and a picture on purpose.
+const quitProbe = async (id, shell) => {
+  await pressKeys(id, 'ctrl+q');
+  return exitOf(shell, 'Ctrl+Q');
+};
 const launch = ({ upstream, dataHome, openerBin }) =>
   launchShell(binary, { target: upstream, dataHome, env: { PATH: `${openerBin}:${process.env.PATH}` } });
-// Records what reaches it through the proxy; serves the foreign frame and a request that never ends.
+// Records what reaches it through the proxy; serves its own address, the foreign frame, a page
+// for the main frame, one it hangs up on and a request that never ends.
 async function startUpstream() {
   const reports = [];
   const keys = [];
@@ -31,6 +37,12 @@ async function startUpstream() {
       } else if (req.url.startsWith('/api/report')) {
         reports.push({ url: req.url, headers: req.headers, report: JSON.parse(body) });
         res.writeHead(200, { 'Content-Type': 'application/json' }).end('{"error_code":0}');
+      } else if (req.url === '/api/base') {
+        res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify({ base }));
+      } else if (req.url === '/api/elsewhere') {
+        res.writeHead(200, { 'Content-Type': 'text/html' }).end('<p>a page the main frame must not show</p>');
+      } else if (req.url === '/api/dropped') {
+        req.socket.destroy();
       } else if (req.url === '/api/frame') {
         res.writeHead(200, { 'Content-Type': 'text/html' }).end(`<script>
           let answer;
@@ -45,9 +57,10 @@ async function startUpstream() {
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const base = `http://127.0.0.1:${server.address().port}`;
   const close = () => { server.closeAllConnections(); server.close(); };
   after(close);
-  return { reports, keys, base: `http://127.0.0.1:${server.address().port}`, close };
+  return { reports, keys, base, close };
 }
 
 function fakeOpener(folder) {
@@ -90,6 +103,18 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
   assert.match(report.unknown.error, /no_such_command/);
   assert.equal(report.storedBefore, null);
   assert.ok(report.frame.refused, `a foreign frame must be refused, got ${JSON.stringify(report.frame)}`);
+  assert.equal(report.proxyListening, true);
+
+  // The content policy holds, and what it refuses is logged without the address's query.
+  assert.equal(report.inlineScriptRan, false, 'an inline script must not run');
+  await waitFor('the refused picture logged', () => first.out.stderr.includes('content security policy refused img-src: http://127.0.0.1:1/refused.png\n'));
+  assert.match(first.out.stderr, /^content security policy refused script-src(-elem)?: inline$/m);
+  assert.ok(!first.out.stderr.includes('probe-secret'), 'no query in the log');
+  // Navigations away from the app are refused with a line each; the page stays (it reports Ctrl+A below).
+  await pressKeys(id, 'n');
+  await waitFor('the refused navigations', () => first.out.stderr.includes('navigation refused: tvr://elsewhere/\n')
+    && first.out.stderr.includes(`navigation refused: ${upstream.base}/api/elsewhere\n`)
+    && first.out.stderr.includes(`navigation refused: ${upstream.base}/api/dropped\n`));
 
   const opened = await waitFor('the opener', () => existsSync(join(folder, 'opened.txt')) && readFileSync(join(folder, 'opened.txt'), 'utf8'));
   assert.equal(opened, '1\nhttps://example.test/a b?q="x";echo pwned\n', 'one argument, passed unchanged');
@@ -121,8 +146,12 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
 
   await pressKeys(id, 'ctrl+a');
   await waitFor('the page to see Ctrl+A', () => upstream.keys.includes('ctrl-a'));
+  // A new window that the user's click asks for opens in the browser, through the same opener.
+  clickPage(id, 100, 50, 825);
+  await waitFor('the new window handed to the opener',
+    () => readFileSync(join(folder, 'opened.txt'), 'utf8').endsWith('\n1\nhttps://example.test/new-window?from=probe\n'));
 
-  assert.equal(await quitShell(id, first), 0, 'quitting ends with status 0 while a backend call still hangs');
+  assert.equal(await quitProbe(id, first), 0, 'quitting ends with status 0 while a backend call still hangs');
   assert.equal(first.out.stdout, '', 'nothing on standard output');
 
   // Same data folder: local storage written by the first run is read back.
@@ -130,7 +159,7 @@ test('the shell serves its page, answers commands for it alone, proxies, persist
   const secondId = await findWindow(second);
   const { report: again } = await waitFor('the second report', () => upstream.reports[1]);
   assert.equal(again.storedBefore, '1');
-  assert.equal(await quitShell(secondId, second), 0);
+  assert.equal(await quitProbe(secondId, second), 0);
   upstream.close();
 });
 
@@ -162,7 +191,7 @@ test('keys reach the page, zoom and size are remembered, and a second start only
   await waitFor('the page zoomed to 120 %', () => near(widths().at(-1), 700 / 1.2), 20000);
   await pressKeys(id, 'ctrl+minus');
   await waitFor('the page zoomed to 110 %', () => near(widths().at(-1), 700 / 1.1), 20000);
-  assert.equal(await quitShell(id, first), 0);
+  assert.equal(await quitProbe(id, first), 0);
   assert.match(readFileSync(settingsFile(dataHome), 'utf8'), /zoom_percent=110[\s\S]*width=700\nheight=1000/);
 
   const second = launch({ upstream: upstream.base, dataHome, openerBin });

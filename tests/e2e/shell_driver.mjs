@@ -181,10 +181,11 @@ export function assertRendered(id, name) {
   assert.ok(colours > 200, `${name}.png shows a rendered screen (${colours} colours)`);
 }
 
-// Starts `binary` on fresh folders against the substitute `backend`, accepts the agreements
-// and waits for the signed-in home; answers the shell and its window id.
-export async function startAtHome(binary, backend) {
-  const shell = launchShell(binary, { target: backend.url, dataHome: mkdtempSync(join(tmpdir(), 'tvr-shell-')) });
+// Starts `binary` on fresh folders against the substitute `backend` (with `env` added to its
+// environment), accepts the agreements and waits for the signed-in home; answers the shell
+// and its window id.
+export async function startAtHome(binary, backend, { env } = {}) {
+  const shell = launchShell(binary, { target: backend.url, dataHome: mkdtempSync(join(tmpdir(), 'tvr-shell-')), env });
   const id = await findWindow(shell);
   const asked = (endpoint) => backend.log.list({ path: endpoint }).length > 0;
   await waitFor('the start flow', () => asked('devices/active'), firstStartMs);
@@ -203,7 +204,11 @@ export function exitOf(shell, cause, timeoutMs = 20000) {
   });
 }
 
+// Quits with Ctrl+Q and answers the exit status. The shell logs every load that the content
+// policy of its pages refused: a page of the client must have had none.
 export async function quitShell(id, shell) {
   await pressKeys(id, 'ctrl+q');
-  return exitOf(shell, 'Ctrl+Q');
+  const status = await exitOf(shell, 'Ctrl+Q');
+  assert.doesNotMatch(shell.out.stderr, /^content security policy refused .*$/m, 'the content policy refused nothing the page loaded');
+  return status;
 }

@@ -9,7 +9,8 @@ const APP_HOST = 'tvr.localhost';
 
 // Build settings handed over by CMake as VITE_TVR_*; a build without CMake (dev server,
 // Vitest, the browser tests' own build) takes the same defaults CMake starts from.
-const PROXY_ORIGIN = `http://127.0.0.1:${import.meta.env.VITE_TVR_PROXY_PORT || buildDefaults.proxyPort}`;
+export const PROXY_PORT = Number(import.meta.env.VITE_TVR_PROXY_PORT || buildDefaults.proxyPort);
+const PROXY_ORIGIN = `http://127.0.0.1:${PROXY_PORT}`;
 // Always ending in "/".
 const BACKEND_BASE = `${(import.meta.env.VITE_TVR_BACKEND_BASE || buildDefaults.backendBase).replace(/\/+$/, '')}/`;
 

@@ -7,3 +7,9 @@ export function findShellInvoke(win = globalThis.window) {
   if (typeof internal?.invoke === 'function') return (cmd, args) => internal.invoke(cmd, args);
   return null;
 }
+
+// False only inside a shell that says its local proxy could not start (another program holds
+// its port): every backend call would then go to that program.
+export function shellProxyListening(win = globalThis.window) {
+  return win?.__TVR__?.proxy?.listening !== false;
+}

@@ -58,7 +58,8 @@ const PHARMACY = [
     title: '<p>影响药物吸收的生理因素有</p>',
     selected_items: choices('胃肠道pH', '胃排空速率', '血液循环', '药物晶型', '首过效应'),
     answer: 'ABCE',
-    explain: '<p>药物晶型属于剂型因素，其余均为生理因素。</p>',
+    explain: '<p>药物晶型属于<span style="color:#e64340">剂型因素</span>，其余均为生理因素。</p>'
+      + '<p><a href="https://www.tavrin.app/guide/absorption?from=explain#factors">药物吸收的影响因素详解</a></p>',
     update_content: '2026年10月更新：补充了首过效应的说明。',
     chapter_point_content: '药物吸收的影响因素', chapter_point_demand: 5,
   },

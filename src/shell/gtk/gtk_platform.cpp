@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <csignal>
+#include <optional>
 
 #include "shell/gtk/bridge.hpp"
 #include "shell/gtk/menu_bar.hpp"
@@ -73,6 +74,41 @@ void choose_renderer() {
   if (!render_node) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
 }
 
+NavigationRequest action_request(WebKitNavigationAction* action, bool new_window) {
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const bool clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  return NavigationRequest{
+      .kind = new_window ? NavigationRequest::Kind::new_window : NavigationRequest::Kind::navigation,
+      .url = uri != nullptr ? uri : "",
+      .user_followed = webkit_navigation_action_is_user_gesture(action) && (clicked || new_window),
+  };
+}
+
+// The request a policy decision stands for; nothing for the answers of sub-resources and
+// sub-frames, which WebKit decides on its own.
+std::optional<NavigationRequest> navigation_request(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return std::nullopt;
+    const char* uri = webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(response));
+    return NavigationRequest{.kind = NavigationRequest::Kind::main_frame_document, .url = uri != nullptr ? uri : ""};
+  }
+  return action_request(webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision)),
+                        type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
+}
+
+const char* termination_reason(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return "crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return "exceeded its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      break;
+  }
+  return "was ended";
+}
+
 constexpr GdkWindowState resized_states = static_cast<GdkWindowState>(
     GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_TILED);
 
@@ -122,10 +158,15 @@ class GtkPlatform final : public Platform {
   std::expected<void, std::string> create_window(const WindowSpec& spec, const std::vector<Menu>& menus,
                                                  WindowEvents events) override {
     events_ = std::move(events);
+    entry_url_ = spec.entry_url;
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "user-content-manager", content(), nullptr));
     webkit_web_view_set_zoom_level(view_, spec.zoom);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(decide_policy), this);
+    g_signal_connect(view_, "create", G_CALLBACK(create_view), this);
+    g_signal_connect(view_, "load-failed", G_CALLBACK(load_failed), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(web_process_terminated), this);
     // The web process starts while the window is being built.
-    webkit_web_view_load_uri(view_, spec.entry_url.c_str());
+    load_client();
 
     window_ = GTK_WINDOW(gtk_application_window_new(application_));
     gtk_widget_set_name(GTK_WIDGET(window_), spec.label.c_str());
@@ -153,6 +194,8 @@ class GtkPlatform final : public Platform {
   }
 
   void set_zoom(double level) override { webkit_web_view_set_zoom_level(view_, level); }
+
+  void load_client() override { webkit_web_view_load_uri(view_, entry_url_.c_str()); }
 
   std::expected<void, std::string> open_external(const std::string& url) override { return open_with_system_opener(url); }
 
@@ -182,6 +225,35 @@ class GtkPlatform final : public Platform {
     return content_;
   }
 
+  // Allowed requests are left to WebKit's own decision. A new window is never allowed: the
+  // policy hands it to the system browser or refuses it.
+  static gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self) {
+    const std::optional<NavigationRequest> request = navigation_request(decision, type);
+    if (!request || static_cast<GtkPlatform*>(self)->events_.navigation(*request)) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+
+  // window.open comes here without a policy decision; the window is never made.
+  static GtkWidget* create_view(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+    static_cast<GtkPlatform*>(self)->events_.navigation(action_request(action, true));
+    return nullptr;
+  }
+
+  // A main-frame load that failed before any answer (an unreachable web address) would be
+  // replaced by an error page: it is held to the policy instead, and the client stays.
+  static gboolean load_failed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error, gpointer self) {
+    if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+        g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+      return FALSE;
+    const NavigationRequest document{.kind = NavigationRequest::Kind::main_frame_document, .url = uri != nullptr ? uri : ""};
+    return !static_cast<GtkPlatform*>(self)->events_.navigation(document);
+  }
+
+  static void web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+    static_cast<GtkPlatform*>(self)->events_.content_ended(termination_reason(reason));
+  }
+
   void present() {
     if (window_ != nullptr) gtk_window_present(window_);
   }
@@ -196,6 +268,7 @@ class GtkPlatform final : public Platform {
   std::string identifier_;
   std::string product_name_;
   std::string settings_path_;
+  std::string entry_url_;
   GtkApplication* application_ = nullptr;
   WebKitWebContext* context_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import CryptoJS from 'crypto-js';
 import { PROXY_ORIGIN, openPage, servedDist } from './harness.mjs';
+import { PROXY_FAILURE_TITLE, proxyFailureText } from '../../core/proxy_failure_text.js';
 
 const KEY = 'Tvr4Dsk8';
 const encipher = (object) =>
@@ -65,6 +66,30 @@ export default function register(suite) {
     try {
       await page.waitForFunction(() => location.hash.startsWith('#/pages/home/index'), null, { timeout: 15000 });
       assert.equal(seen.filter((call) => call.url.endsWith('/api/devices/active')).length, 0);
+    } finally {
+      await close();
+    }
+  });
+
+  suite.test('start page: in a shell whose proxy could not start, one message says what to do and nothing is sent', async ({ browser }) => {
+    const sent = [];
+    const { page, close } = await openPage(browser, `${await distUrl()}/index.html`, {
+      bridge: { get_encrypted_key: KEY },
+      storage: { device_sid_0: '12s9f', protocol_accepted_0: '1' },
+      beforeLoad: () => { window.__TVR__.proxy = { listening: false }; },
+      prepare: (context) => context.route(`${PROXY_ORIGIN}/**`, (route) => {
+        sent.push(route.request().url());
+        return route.abort();
+      }),
+    });
+    try {
+      const message = page.getByRole('alertdialog', { name: PROXY_FAILURE_TITLE });
+      await message.waitFor({ timeout: 15000 });
+      assert.deepEqual(await message.locator('p').allTextContents(), proxyFailureText(new URL(PROXY_ORIGIN).port));
+      // The answer queue, the start page and the update check would all have called by now.
+      await page.waitForTimeout(2000);
+      assert.deepEqual(sent, []);
+      assert.equal(await page.evaluate(() => location.hash), '', 'no screen was opened');
     } finally {
       await close();
     }
