@@ -1,10 +1,8 @@
 #!/usr/bin/python3
-"""Prints the accessibility tree of the running applications whose process id is given, as
+"""Prints the accessibility tree of every application on the session's accessibility bus as
 assistive technology reads it over AT-SPI: one JSON object per node with its depth, role,
-name, description and states. Nodes that are not showing (and what lies under them) are
-left out, as a screen reader leaves them out."""
+name, description, states and the start of its text."""
 import json
-import sys
 
 import pyatspi
 
@@ -17,12 +15,17 @@ def walk(node, depth, out):
     try:
         states = node.getState()
         state_names = sorted(pyatspi.stateToString(s) for s in states.getStates())
+        try:
+            text = node.queryText().getText(0, 200)
+        except NotImplementedError:
+            text = ''
         out.append({
             'depth': depth,
             'role': node.getRoleName(),
             'name': node.name or '',
             'description': node.description or '',
             'states': state_names,
+            'text': text,
         })
         children = [node.getChildAtIndex(i) for i in range(node.childCount)]
     except Exception as error:  # a node that went away while being read
@@ -34,18 +37,11 @@ def walk(node, depth, out):
 
 
 def main():
-    pids = {int(arg) for arg in sys.argv[1:]}
     desktop = pyatspi.Registry.getDesktop(0)
     out = []
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is None:
-            continue
-        try:
-            pid = app.get_process_id()
-        except Exception:
-            continue
-        if not pids or pid in pids:
+        if app is not None:
             walk(app, 0, out)
     for node in out:
         print(json.dumps(node, ensure_ascii=False))
