@@ -73,8 +73,7 @@ test('from home into a chapter: keys answer, move, collect and open the card; qu
   await sleep(1200);
   assertRendered(id, 'practice-06-audio-question');
   // The bar's time and slider move while the 1.5 s clip plays, then it shows the replay icon.
-  clickPage(id, 58, 250);
-  const audioBar = await distinctPictures(id, { x: 40, y: 222, width: 900, height: 44 }, 4000);
+  const audioBar = await distinctPictures(id, { x: 40, y: 222, width: 900, height: 44 }, 4000, () => clickPage(id, 58, 250));
   assert.ok(audioBar >= 4, `the audio bar changed while the clip played (${audioBar} pictures)`);
   assert.ok(fetched(backend, 'question.ogg'));
   assertRendered(id, 'practice-07-audio-played');
@@ -84,8 +83,7 @@ test('from home into a chapter: keys answer, move, collect and open the card; qu
   await pressKeys(id, 'Right');
   await sleep(1200);
   assertRendered(id, 'practice-08-video-question');
-  clickPage(id, VIDEO_BUTTON.x, VIDEO_BUTTON.y);
-  const videoArea = await distinctPictures(id, { x: 282, y: 300, width: 400, height: 300 }, 4000);
+  const videoArea = await distinctPictures(id, { x: 282, y: 300, width: 400, height: 300 }, 4000, () => clickPage(id, VIDEO_BUTTON.x, VIDEO_BUTTON.y));
   assert.ok(videoArea >= 4, `the video played (${videoArea} pictures)`);
   t.diagnostic(`pictures while playing: audio bar ${audioBar}, video ${videoArea}`);
   assert.ok(fetched(backend, 'question.webm'));

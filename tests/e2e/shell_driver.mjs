@@ -3,7 +3,7 @@
 // test file ends.
 import { after } from 'node:test';
 import { spawn, execFileSync } from 'node:child_process';
-import { createHash } from 'node:crypto';
+import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -144,19 +144,32 @@ export function screenshot(id, file) {
   return Number(runTool('convert', [file, '-format', '%k', 'info:']));
 }
 
+const watcher = fileURLToPath(new URL('./watch_region.py', import.meta.url));
+
 // Watches a region of the page (page pixels, as for clickPage) for `ms` and answers how many
 // different pictures it showed: playing media changes its region many times, a player that
-// failed or never started shows one or two.
-export async function distinctPictures(id, { x, y, width, height }, ms, pageHeight = 900) {
+// failed or never started shows one or two. `start` (a click that starts the media, say) runs
+// once the watch has read its first frame, so a short clip is seen from its beginning.
+export async function distinctPictures(id, { x, y, width, height }, ms, start = () => {}, pageHeight = 900) {
   const menuHeight = windowGeometry(id).height - pageHeight;
-  const crop = `${width}x${height}+${x}+${y + menuHeight}`;
-  const seen = new Set();
-  for (const end = Date.now() + ms; Date.now() < end;) {
-    const pixels = runTool('import', ['-window', id, '-crop', crop, 'rgb:-'], { encoding: 'buffer', maxBuffer: 64 << 20 });
-    seen.add(createHash('sha1').update(pixels).digest('hex'));
-    await sleep(100);
-  }
-  return seen.size;
+  const watch = spawn('python3', [watcher, id, x, y + menuHeight, width, height, ms].map(String), { stdio: ['ignore', 'pipe', 'pipe'] });
+  running.add(watch);
+  let stdout = '';
+  let stderr = '';
+  watch.stdout.on('data', (d) => { stdout += d; });
+  watch.stderr.on('data', (d) => { stderr += d; });
+  const ended = new Promise((resolve) => watch.on('exit', (code) => { running.delete(watch); resolve(code); }));
+  const region = `${width}x${height}+${x}+${y}`;
+  await waitFor(`the watch of ${region} to read its first frame`, () => {
+    if (watch.exitCode !== null) throw new Error(`the watch of ${region} ended early: ${stderr}`);
+    return stdout.startsWith('watching\n');
+  }, 20000);
+  start();
+  const code = await within(ended, ms + 30000, `the watch of ${region} to end`);
+  assert.equal(code, 0, `the watch of ${region} failed: ${stderr}`);
+  const { frames, pictures } = JSON.parse(stdout.slice('watching\n'.length));
+  assert.ok(frames >= ms / 200, `the watch read the region often enough to judge (${frames} frames in ${ms} ms)`);
+  return pictures;
 }
 
 // Where screenshots of the client runs are kept.
