@@ -46,3 +46,5 @@ tvr_add_client_shell_test(e2e_practice_shell practice_shell.test.mjs)
 tvr_add_client_shell_test(e2e_exam_shell exam_shell.test.mjs)
 # Notes, feedback, copying to the X clipboard, a comment with a picture from the file chooser.
 tvr_add_client_shell_test(e2e_study_shell study_shell.test.mjs)
+# The practice screen's accessibility tree as a screen reader reads it over AT-SPI.
+tvr_add_client_shell_test(e2e_a11y_shell a11y_shell.test.mjs)
