@@ -16,8 +16,10 @@ const readTree = () => runTool('/usr/bin/python3', [READER], { timeoutMs: 60000,
 
 const optionNodes = (tree) => tree.filter((n) => ['radio button', 'check box'].includes(n.role) && /^[A-H]、/.test(n.name));
 const node = (tree, role, name) => tree.find((n) => n.role === role && n.name === name);
-// The stems in the tree: text that starts with a question's position ("4、…").
-const stemPositions = (tree) => [...new Set(tree.map((n) => /^(\d+)、/.exec(n.text || n.name)?.[1]).filter(Boolean))];
+// The stems in the tree: paragraphs that start with a question's position ("4、…"). (The web
+// view also gives a container the text of everything under it, hidden parts included; a
+// screen reader walks the objects, which is what this looks at.)
+const stemPositions = (tree) => [...new Set(tree.filter((n) => n.role === 'paragraph').map((n) => /^(\d+)、/.exec(n.text)?.[1]).filter(Boolean))];
 
 test('the practice screen over AT-SPI: options a radio group with verdicts in words, footer names and states, no neighbouring question', async () => {
   const backend = await startBackend({ port: 0, autoConfirmMs: 1000 });
@@ -32,6 +34,7 @@ test('the practice screen over AT-SPI: options a radio group with verdicts in wo
     return optionNodes(tree).length === 5 ? tree : null;
   }, 60000);
 
+  // Question 3 before it has five checkboxes; none of them is in the tree.
   const options = optionNodes(shown);
   assert.deepEqual(options.map((n) => [n.role, n.name.slice(0, 2)]), ['A、', 'B、', 'C、', 'D、', 'E、'].map((l) => ['radio button', l]));
   assert.ok(options.every((n) => n.states.includes('focusable') && !n.states.includes('checked') && n.description === ''));

@@ -72,6 +72,13 @@ const SIGNED_IN_STATES = [
   { name: 'notes drawer', act: async (page) => { await footerButton(page, 'notes').click(); await page.locator('dialog[open] .note-list').waitFor(); }, close: true },
   { name: 'comment drawer', act: async (page) => { await view(page).locator('.footer-invite').click(); await page.locator('dialog.popup-layer[open]').waitFor(); }, close: true },
   { name: 'keys help', act: async (page) => { await page.keyboard.press('?'); await page.locator('dialog[open] .keys-help').waitFor(); }, close: true },
+  { name: 'question, dark theme', act: async (page) => {
+    await view(page).locator('.header-tool', { hasText: '设置' }).click();
+    await page.locator('[data-setting="light_model"]').check();
+    await page.keyboard.press('Escape');
+    await view(page).locator('.practice-theme.dark').waitFor();
+  } },
+  { name: 'answer card, dark theme', act: async (page) => { await footerButton(page, 'card').click(); await page.locator('dialog[open] .answer-card').waitFor(); }, close: true },
   { name: 'explanation review', route: chapterRoute(1102, '&answer_position=1&no_skip_next=1', EXPLAIN), ready: (page) => atPosition(page, 1) },
 ];
 
