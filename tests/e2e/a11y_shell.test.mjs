@@ -1,11 +1,13 @@
 // The practice screen of the real shell as a screen reader gets it: the window's accessibility
 // tree read over AT-SPI (the session's own accessibility bus) while a question is shown and
-// after it was answered from the keyboard.
+// after it was answered from the keyboard. And the desktop's high-contrast theme reaching the
+// client as `prefers-contrast: more`.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { startBackend } from '../../devbackend/server.js';
-import { waitFor, sleep, startAtHome, clickPage, pressKeys, quitShell, runTool } from './shell_driver.mjs';
+import { join } from 'node:path';
+import { waitFor, sleep, startAtHome, clickPage, pressKeys, quitShell, runTool, screenshot, artifacts } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
 const READER = fileURLToPath(new URL('./atspi_tree.py', import.meta.url));
@@ -25,6 +27,10 @@ test('the practice screen over AT-SPI: options a radio group with verdicts in wo
   const backend = await startBackend({ port: 0, autoConfirmMs: 1000 });
   after(() => backend.close());
   const { shell, id } = await startAtHome(binary, backend);
+  // The specified grey, by default (the high-contrast test below looks for its darker variant).
+  const home = join(artifacts, 'a11y-home.png');
+  screenshot(id, home);
+  assert.deepEqual([colourCount(home, '#8A94A3') > 0, colourCount(home, '#4B5464')], [true, 0]);
 
   // The first chapter point of the practice list opens at its 4th question (a one-answer case).
   clickPage(id, 482, 658);
@@ -72,5 +78,27 @@ test('the practice screen over AT-SPI: options a radio group with verdicts in wo
     return positions.length === 1 && positions[0] === '5';
   }, 20000);
   await sleep(300);
+  await quitShell(id, shell);
+});
+
+// The home screen's secondary grey (#8a94a3) and its darker variant for more contrast, as the
+// pixels of the window show them.
+function colourCount(file, hex) {
+  const histogram = runTool('convert', [file, '-format', '%c', 'histogram:info:-'], { maxBuffer: 64 << 20 });
+  const line = histogram.split('\n').find((l) => l.toUpperCase().includes(` ${hex} `));
+  return line ? Number(line.trim().split(':')[0]) : 0;
+}
+
+test('with the desktop\'s high-contrast theme the client draws its darker secondary texts', async () => {
+  const backend = await startBackend({ port: 0, autoConfirmMs: 1000 });
+  after(() => backend.close());
+  // What GNOME's high-contrast switch sets for GTK 3 programs; the web view reads the theme's name.
+  const { shell, id } = await startAtHome(binary, backend, { GTK_THEME: 'HighContrast' });
+  const file = join(artifacts, 'a11y-home-high-contrast.png');
+  await waitFor('the darker grey on home', () => {
+    screenshot(id, file);
+    return colourCount(file, '#4B5464') > 0;
+  }, 20000);
+  assert.equal(colourCount(file, '#8A94A3'), 0, 'no text keeps the lighter grey');
   await quitShell(id, shell);
 });

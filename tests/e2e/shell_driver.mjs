@@ -183,8 +183,8 @@ export function assertRendered(id, name) {
 
 // Starts `binary` on fresh folders against the substitute `backend`, accepts the agreements
 // and waits for the signed-in home; answers the shell and its window id.
-export async function startAtHome(binary, backend) {
-  const shell = launchShell(binary, { target: backend.url, dataHome: mkdtempSync(join(tmpdir(), 'tvr-shell-')) });
+export async function startAtHome(binary, backend, env = {}) {
+  const shell = launchShell(binary, { target: backend.url, dataHome: mkdtempSync(join(tmpdir(), 'tvr-shell-')), env });
   const id = await findWindow(shell);
   const asked = (endpoint) => backend.log.list({ path: endpoint }).length > 0;
   await waitFor('the start flow', () => asked('devices/active'), firstStartMs);
