@@ -1,4 +1,5 @@
-// Figures for the local API proxy, against a real upstream server on a loopback port.
+// Figures for the local API proxy, against a real upstream server on a loopback port, and how
+// long a worker stays held by peers that stop half way.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,11 +8,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <boost/asio/write.hpp>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <limits>
 #include <thread>
 #include <vector>
 
+#include "misbehaving_backend.hpp"
 #include "proxy_client.hpp"
 #include "test_pki.hpp"
 #include "upstream_server.hpp"
@@ -19,6 +24,8 @@
 using namespace tvr::proxy;
 using namespace tvr::proxy::testing;
 using Clock = std::chrono::steady_clock;
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 
 namespace {
 
@@ -27,6 +34,8 @@ constexpr int concurrent_clients = 8;
 constexpr auto throughput_window = std::chrono::seconds(3);
 constexpr auto slow_delay = std::chrono::seconds(2);
 constexpr int reuse_calls = 20;
+// Longer than every limit of the proxy: a worker held this long counts as held for good.
+constexpr auto give_up = std::chrono::minutes(2);
 
 const Outgoing small_post{.method = "POST",
                           .target = "/api/questions/list",
@@ -64,6 +73,72 @@ void report_reuse(const char* scheme, const UpstreamServer& upstream, const std:
   std::printf("  %-5s upstream connections per %d calls: %zu  (a call on a new client connection: median %.3f ms  "
               "p99 %.3f ms)\n",
               scheme, reuse_calls, upstream.connections(), took.median, took.p99);
+}
+
+// One peer that stops half way: `begin` sets it up on a connection to the proxy on `port` and
+// returns that connection, which the page then never reads; with `page_leaves` the page closes it
+// once the backend has the request.
+struct Stall {
+  const char* name;
+  std::function<tcp::socket(asio::io_context&, unsigned short port)> begin;
+  bool page_leaves = false;
+};
+
+std::string request(std::string_view line, unsigned short port, std::string_view rest = "\r\n") {
+  return std::string(line) + " HTTP/1.1\r\nHost: " + own_host(port) + "\r\nConnection: close\r\n" + std::string(rest);
+}
+
+// Seconds during which the only worker of a proxy with the application's limits stays held by
+// `stall`: until a normal call on another connection is answered by the backend instead of being
+// refused as busy.
+double seconds_held(const Stall& stall, const MisbehavingBackend& backend) {
+  const unsigned short port = start_test_proxy({.max_workers = 1, .target = backend.base()});
+  asio::io_context ioc;
+  tcp::socket held = stall.begin(ioc, port);
+  if (stall.page_leaves) {
+    backend.wait_for_request("/api/stall", std::chrono::seconds(10));
+    held.close();
+  }
+  const auto start = Clock::now();
+  while (ask(port, {.target = "/api/ok"}).result_int() != 200) {
+    if (Clock::now() - start > give_up) return std::numeric_limits<double>::infinity();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// How long a worker stays held by each kind of peer that stops half way, all measured at once.
+void report_worker_holds() {
+  const MisbehavingBackend backend;
+  const auto sending = [](std::function<std::string(unsigned short)> bytes) {
+    return [bytes](asio::io_context& ioc, unsigned short port) { return connect_raw(ioc, port, bytes(port)); };
+  };
+  const std::string upload(1024 * 1024, 'u');
+  const Stall stalls[] = {
+      {"half a head", sending([](unsigned short port) { return "GET /api/ok HTTP/1.1\r\nHost: " + own_host(port) + "\r\n"; })},
+      {"stalled body", sending([](unsigned short port) { return request("POST /api/ok", port, "Content-Length: 100\r\n\r\nonly ten b"); })},
+      {"stalled backend", sending([](unsigned short port) { return request("GET /api/stall", port); })},
+      {"page gave up", sending([](unsigned short port) { return request("GET /api/stall", port); }), true},
+      {"answer never read",
+       [](asio::io_context& ioc, unsigned short port) {
+         tcp::socket socket(ioc);
+         socket.open(tcp::v4());
+         socket.set_option(asio::socket_base::receive_buffer_size(16 * 1024));
+         socket.connect({asio::ip::make_address("127.0.0.1"), port});
+         asio::write(socket, asio::buffer(request("GET /api/big/" + std::to_string(6 * 1024 * 1024), port)));
+         return socket;
+       }},
+      {"1 MiB upload the backend reads slowly (answered, not cut)",
+       sending([&](unsigned short port) {
+         return request("POST /api/slow-read", port, "Content-Length: " + std::to_string(upload.size()) + "\r\n\r\n" + upload);
+       })},
+  };
+  std::vector<std::future<double>> held;
+  for (const Stall& stall : stalls) held.push_back(std::async(std::launch::async, [&] { return seconds_held(stall, backend); }));
+  std::printf("worker held, with the application's limits:");
+  const char* separator = " ";
+  for (std::size_t i = 0; i < held.size(); ++i, separator = ", ") std::printf("%s%s %.1f s", separator, stalls[i].name, held[i].get());
+  std::printf("\n");
 }
 
 }  // namespace
@@ -134,5 +209,7 @@ int main() {
   const TestPki pki = make_test_pki();
   report_reuse("https", UpstreamServer(keep_alive, pki.server), pki.ca_pem);
   std::filesystem::remove_all(std::filesystem::path(pki.ca_file).parent_path());
+
+  report_worker_holds();
   return 0;
 }

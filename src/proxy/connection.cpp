@@ -1,13 +1,13 @@
 #include "connection.hpp"
 
-#include <poll.h>
-
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <cerrno>
+#include <vector>
 
+#include "admission.hpp"
 #include "forward.hpp"
 #include "log.hpp"
+#include "page_stream.hpp"
 #include "proxy.hpp"
 #include "server_answer.hpp"
 
@@ -16,18 +16,9 @@ namespace tvr::proxy {
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = boost::asio::ip::tcp;
+using Parser = http::request_parser<http::string_body>;
 
 namespace {
-
-// Waits until the peer sends something; false when the connection stayed idle too long or broke.
-bool wait_for_request(tcp::socket& socket, std::chrono::milliseconds idle_timeout) {
-  pollfd watch{.fd = socket.native_handle(), .events = POLLIN, .revents = 0};
-  for (;;) {
-    const int ready = ::poll(&watch, 1, static_cast<int>(idle_timeout.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    return ready > 0;
-  }
-}
 
 std::vector<Header> arrival_headers(const http::fields& fields) {
   std::vector<Header> headers;
@@ -35,69 +26,137 @@ std::vector<Header> arrival_headers(const http::fields& fields) {
   return headers;
 }
 
-// Handles one request whose head has been read, up to and including sending its answer. Returns
-// whether the connection can carry a further request.
-bool proxy_request(tcp::socket& socket, beast::flat_buffer& buffer, http::request_parser<http::string_body>& parser,
-                   const WorkerSettings& settings) {
+std::vector<std::string_view> values(const http::fields& fields, http::field name) {
+  std::vector<std::string_view> out;
+  const auto [first, last] = fields.equal_range(name);
+  for (auto it = first; it != last; ++it) out.push_back(view(it->value()));
+  return out;
+}
+
+std::optional<Rejection> admission(const Parser& parser, const WorkerSettings& settings) {
+  const auto& head = parser.get();
+  const auto hosts = values(head, http::field::host);
+  const auto origins = values(head, http::field::origin);
+  const auto codings = values(head, http::field::transfer_encoding);
+  return admit({.target = view(head.target()),
+                .hosts = hosts,
+                .origins = origins,
+                .transfer_encodings = codings,
+                .content_length = parser.content_length() ? std::optional<std::uint64_t>(*parser.content_length())
+                                                          : std::nullopt},
+               settings.port, settings.limits.request_body);
+}
+
+// What becomes of the connection after a request.
+enum class Next {
+  request,         // it carries a further request
+  close,           // closed at once
+  close_draining,  // closed after an answer while the page may still be sending the request
+};
+
+struct BodyFailure {
+  Answer answer;      // sent instead of forwarding
+  bool page_stalled;  // nothing more is coming: no point waiting for the rest
+};
+
+// Reads the body of a request to forward.
+std::optional<BodyFailure> read_body(PageStream& page, Parser& parser, const WorkerSettings& settings,
+                                     std::string_view method, std::string_view target) {
+  const auto limit = settings.limits.page_step;
+  parser.body_limit(settings.limits.request_body);
+  beast::error_code ec;
+  if (beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+    http::response<http::empty_body> go_on{http::status::continue_, parser.get().version()};
+    ec = page.write(go_on, limit);
+  }
+  if (!ec) ec = page.read(parser, limit);
+  if (ec == http::error::body_limit) {
+    const Rejection rejection = body_too_large(settings.limits.request_body);
+    log_line(refusal_line(rejection.cause, method, target));
+    return BodyFailure{proxy_error(rejection.status, rejection.reason), false};
+  }
+  if (ec == boost::asio::error::timed_out) {
+    return BodyFailure{proxy_error(400, "read request body failed: not complete within " + duration_text(limit)), true};
+  }
+  if (ec) return BodyFailure{proxy_error(400, "read request body failed: " + ec.message()), false};
+  return std::nullopt;
+}
+
+// Handles one request whose head has been read, up to and including sending its answer.
+Next proxy_request(PageStream& page, Parser& parser, const WorkerSettings& settings) {
   const auto& head = parser.get();
   const std::string method(view(head.method_string()));
   std::string target(view(head.target()));
   const unsigned version = head.version();
   bool keep_alive = head.keep_alive();
+  bool input_left = false;  // bytes of this request that were not read, or cannot be trusted to be framed
+  bool page_stalled = false;
   log_line(concat("proxy request: ", method, " ", request_path(target)));
 
   Answer answer;
-  beast::error_code ec;
-  switch (route_for(method, target)) {
-    case Route::preflight:
-      answer = preflight_answer();
-      break;
-    case Route::refuse:
-      log_line(concat("proxy skip unsupported path: ", request_path(target)));
-      answer = proxy_error(404, unsupported_path_reason);
-      break;
-    case Route::forward: {
-      if (!parser.is_done()) {
-        if (beast::iequals(head[http::field::expect], "100-continue")) {
-          http::write(socket, http::response<http::empty_body>{http::status::continue_, version}, ec);
+  if (const auto rejection = admission(parser, settings)) {
+    log_line(refusal_line(rejection->cause, method, target));
+    answer = proxy_error(rejection->status, rejection->reason);
+    input_left = rejection->close;
+  } else {
+    switch (route_for(method, target)) {
+      case Route::preflight:
+        answer = preflight_answer();
+        break;
+      case Route::refuse:
+        log_line(concat("proxy skip unsupported path: ", request_path(target)));
+        answer = proxy_error(404, unsupported_path_reason);
+        break;
+      case Route::forward: {
+        if (!parser.is_done()) {
+          if (auto failed = read_body(page, parser, settings, method, target)) {
+            answer = std::move(failed->answer);
+            input_left = true;
+            page_stalled = failed->page_stalled;
+            break;
+          }
         }
-        if (!ec) http::read(socket, buffer, parser, ec);
-        if (ec) {
-          answer = proxy_error(400, "read request body failed: " + ec.message());
-          keep_alive = false;
-          break;
-        }
+        auto request = parser.release();
+        const std::string base = settings.target ? *settings.target : proxy_target();
+        auto relayed = forward_request(
+            IncomingRequest{method, std::move(target), arrival_headers(request), std::move(request.body())}, base,
+            UpstreamContext{.ca_pem = settings.ca_pem,
+                            .clients = *settings.clients,
+                            .limits = settings.limits,
+                            .is_internal = settings.is_internal,
+                            .page_gone = [&page] { return page.closed_by_page(); }});
+        if (!relayed) return Next::close;
+        answer = std::move(*relayed);
+        break;
       }
-      auto request = parser.release();
-      const std::string base = settings.target ? *settings.target : proxy_target();
-      answer = forward_request(
-          IncomingRequest{method, std::move(target), arrival_headers(request), std::move(request.body())}, base,
-          settings.ca_pem, *settings.clients);
-      break;
     }
   }
   // An unread body would be taken for the next request: such a connection is closed after the answer.
-  if (!parser.is_done()) keep_alive = false;
+  input_left = input_left || !parser.is_done();
+  keep_alive = keep_alive && !input_left;
 
-  http::write(socket, to_response(std::move(answer), version, keep_alive), ec);
-  return !ec && keep_alive;
+  auto response = to_response(std::move(answer), version, keep_alive);
+  if (page.write(response, settings.limits.page_step)) return Next::close;
+  if (keep_alive) return Next::request;
+  return input_left && !page_stalled ? Next::close_draining : Next::close;
 }
 
 }  // namespace
 
 void serve_connection(tcp::socket socket, const WorkerSettings& settings) {
-  beast::flat_buffer buffer;
+  PageStream page(std::move(socket));
   for (;;) {
-    if (buffer.size() == 0 && !wait_for_request(socket, settings.idle_timeout)) break;
-    http::request_parser<http::string_body> parser;
+    if (page.buffer().size() == 0 && !page.wait_readable(settings.limits.request_wait)) break;
+    Parser parser;
     parser.header_limit(header_limit);
     parser.body_limit(no_body_limit);
-    beast::error_code ec;
-    http::read_header(socket, buffer, parser, ec);
-    if (ec || !proxy_request(socket, buffer, parser, settings)) break;
+    if (page.read_header(parser, settings.limits.page_step)) break;
+    const Next next = proxy_request(page, parser, settings);
+    if (next == Next::request) continue;
+    if (next == Next::close_draining) page.close_after_answer(settings.limits.page_step);
+    break;
   }
-  beast::error_code ignored;
-  socket.shutdown(tcp::socket::shutdown_both, ignored);
+  page.close();
 }
 
 }  // namespace tvr::proxy

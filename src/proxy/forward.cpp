@@ -5,7 +5,6 @@
 #include "header_rules.hpp"
 #include "log.hpp"
 #include "routing.hpp"
-#include "upstream.hpp"
 
 namespace tvr::proxy {
 
@@ -29,17 +28,18 @@ std::string relayed_content_type(std::optional<std::string_view> upstream) {
   return is_header_value(trimmed) ? std::string(trimmed) : std::string(default_content_type);
 }
 
-Answer forward_request(IncomingRequest request, std::string_view base, std::string_view ca_pem, ClientPool& clients) {
+std::optional<Answer> forward_request(IncomingRequest request, std::string_view base, const UpstreamContext& context) {
   const std::string path(request_path(request.target));
   auto outcome = send_upstream(
       UpstreamRequest{.method = request.method,
                       .url = std::string(base) + request.target,
                       .headers = forwarded_headers(request.headers),
                       .body = std::move(request.body)},
-      ca_pem, clients);
+      context);
 
   if (!outcome) {
     log_line(concat("proxy upstream transport error: ", request.method, " ", path, " -> ", outcome.error().description));
+    if (outcome.error().page_gone) return std::nullopt;
     return proxy_error(502, "proxy upstream failed: " + outcome.error().description);
   }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "answer.hpp"
-#include "client_pool.hpp"
+#include "upstream.hpp"
 
 namespace tvr::proxy {
 
@@ -22,7 +22,8 @@ struct IncomingRequest {
 std::string relayed_content_type(std::optional<std::string_view> upstream);
 
 // Forwards a routed request to `base` followed by its target and turns the outcome into the
-// answer for the web view, writing the upstream log line.
-Answer forward_request(IncomingRequest request, std::string_view base, std::string_view ca_pem, ClientPool& clients);
+// answer for the web view, writing the upstream log line. Nothing when the page went away while
+// it waited.
+std::optional<Answer> forward_request(IncomingRequest request, std::string_view base, const UpstreamContext& context);
 
 }  // namespace tvr::proxy

@@ -7,7 +7,7 @@
 
 namespace tvr::proxy {
 
-std::expected<std::string, std::string> gunzip(std::string_view compressed) {
+std::expected<std::string, std::string> gunzip(std::string_view compressed, std::size_t max_size) {
   z_stream stream{};
   if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::unexpected("gzip decoder unavailable");
   const std::unique_ptr<z_stream, decltype(&inflateEnd)> guard(&stream, &inflateEnd);
@@ -20,7 +20,11 @@ std::expected<std::string, std::string> gunzip(std::string_view compressed) {
     stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
     stream.avail_out = static_cast<uInt>(chunk.size());
     const int rc = inflate(&stream, Z_NO_FLUSH);
-    out.append(chunk.data(), chunk.size() - stream.avail_out);
+    const std::size_t produced = chunk.size() - stream.avail_out;
+    if (out.size() + produced > max_size) {
+      return std::unexpected("gzip body decodes to more than " + std::to_string(max_size) + " bytes");
+    }
+    out.append(chunk.data(), produced);
     if (rc == Z_STREAM_END) {
       if (stream.avail_in == 0) return out;
       inflateReset(&stream);  // another gzip member follows

@@ -28,7 +28,7 @@ using error_code = boost::system::error_code;
 
 class Listener {
  public:
-  Listener(std::shared_ptr<const WorkerSettings> settings, std::size_t max_workers)
+  Listener(std::shared_ptr<WorkerSettings> settings, std::size_t max_workers)
       : settings_(std::move(settings)), max_workers_(max_workers) {}
 
   void run(const ProxyOptions& options) {
@@ -44,7 +44,9 @@ class Listener {
       log_line(concat("desktop proxy listen failed: ", ec.message()));
       return;
     }
-    if (options.on_listening) options.on_listening(acceptor_.local_endpoint().port());
+    // Set before the first worker starts; read-only from then on.
+    settings_->port = acceptor_.local_endpoint().port();
+    if (options.on_listening) options.on_listening(settings_->port);
     accept_next();
     ioc_.run();
   }
@@ -67,7 +69,7 @@ class Listener {
     auto socket = std::make_shared<tcp::socket>(std::move(accepted));
     if (busy_->fetch_add(1) < max_workers_) {
       try {
-        std::thread([socket, settings = settings_, busy = busy_] {
+        std::thread([socket, settings = std::shared_ptr<const WorkerSettings>(settings_), busy = busy_] {
           const std::unique_ptr<std::atomic<std::size_t>, void (*)(std::atomic<std::size_t>*)> release(
               busy.get(), [](std::atomic<std::size_t>* count) { count->fetch_sub(1); });
           try {
@@ -89,7 +91,7 @@ class Listener {
   asio::io_context ioc_;
   tcp::acceptor acceptor_{ioc_};
   asio::steady_timer retry_{ioc_};
-  std::shared_ptr<const WorkerSettings> settings_;
+  std::shared_ptr<WorkerSettings> settings_;
   std::size_t max_workers_;
   std::shared_ptr<std::atomic<std::size_t>> busy_ = std::make_shared<std::atomic<std::size_t>>(0);
 };
@@ -102,8 +104,12 @@ std::expected<void, std::string> start_proxy(const ProxyOptions& options) {
 
   std::string ca_pem(builtin_ca_bundle());
   if (!options.extra_ca_pem.empty()) ca_pem.append("\n").append(options.extra_ca_pem);
-  auto settings = std::make_shared<const WorkerSettings>(
-      WorkerSettings{options.target, std::move(ca_pem), options.idle_timeout, std::make_shared<ClientPool>()});
+  auto settings = std::make_shared<WorkerSettings>(WorkerSettings{.target = options.target,
+                                                                 .ca_pem = std::move(ca_pem),
+                                                                 .limits = options.limits,
+                                                                 .port = options.port,
+                                                                 .clients = std::make_shared<ClientPool>(),
+                                                                 .is_internal = options.is_internal});
   try {
     std::thread([options, settings = std::move(settings)]() mutable {
       Listener(std::move(settings), options.max_workers).run(options);

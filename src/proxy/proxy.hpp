@@ -3,16 +3,18 @@
 // The local API proxy: an HTTP/1.1 listener on the loopback interface that forwards "/api/" and
 // "/wxcx/" requests of the web client to the backend and relays the answers with CORS headers.
 
-#include <chrono>
 #include <cstddef>
 #include <expected>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "answer.hpp"
 #include "app_config.hpp"
 #include "header_rules.hpp"
+#include "internal_address.hpp"
+#include "limits.hpp"
 #include "routing.hpp"
 
 namespace tvr::proxy {
@@ -26,12 +28,14 @@ struct ProxyOptions {
   unsigned short port = config::proxy_port;  // 0 picks a free port (reported through on_listening)
   // Connections served at once, each on its own worker; past this they get a 503 error reply.
   std::size_t max_workers = 32;
-  // A kept-alive connection idle this long between requests is closed, so that it frees its worker.
-  std::chrono::milliseconds idle_timeout = std::chrono::seconds(60);
+  Limits limits;
   // Tests only: PEM certificates trusted besides the built-in roots.
   std::string extra_ca_pem;
   // Tests only: the upstream base to use in place of proxy_target().
   std::optional<std::string> target;
+  // Tests only: which connected addresses count as this machine's or its networks' (all test
+  // servers are on loopback).
+  std::function<bool(std::string_view ip)> is_internal = is_internal_address;
   // Called on the listener thread with the bound port once the proxy accepts connections.
   std::function<void(unsigned short port)> on_listening;
 };

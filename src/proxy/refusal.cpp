@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "admission.hpp"
 #include "log.hpp"
 #include "routing.hpp"
 #include "server_answer.hpp"
@@ -41,7 +42,7 @@ class Refusal : public std::enable_shared_from_this<Refusal> {
     const auto method = view(head.method_string());
     const auto path = request_path(view(head.target()));
     log_line(concat("proxy request: ", method, " ", path));
-    log_line(concat("proxy busy, refused: ", method, " ", path));
+    log_line(refusal_line("busy", method, path));
     response_ = to_response(proxy_error(503, busy_reason), head.version(), false);
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (!ec) self->drain();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "answer.hpp"
 #include "client_pool.hpp"
+#include "limits.hpp"
 
 namespace tvr::proxy {
 
@@ -25,14 +27,26 @@ struct UpstreamAnswer {
   std::optional<std::string> body_error;    // the body could not be read or decoded
 };
 
-// No HTTP answer at all: name resolution, connection, TLS, too many redirects, a malformed URL.
+// No HTTP answer at all: name resolution, connection, TLS, too many redirects, a refused redirect,
+// a malformed URL, a time limit, or the page gone.
 struct TransportFailure {
   std::string description;  // without any URL query
+  bool page_gone = false;   // cancelled because the page closed its connection: nobody to answer
 };
 
-// One exchange with the backend on a reset client from `clients`, following redirects itself;
-// blocks until the whole answer is in. Certificates are verified against `ca_pem` only.
-std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest request, std::string_view ca_pem,
-                                                              ClientPool& clients);
+// What an exchange runs with.
+struct UpstreamContext {
+  std::string_view ca_pem;  // the only roots certificates are verified against
+  ClientPool& clients;
+  const Limits& limits;
+  // Whether a connected address is this machine's or its networks': a redirect may lead there only
+  // when the backend itself is there.
+  const std::function<bool(std::string_view ip)>& is_internal;
+  std::function<bool()> page_gone;  // asked while the exchange runs; true cancels it
+};
+
+// One exchange with the backend on a reset client from the pool, following redirects itself;
+// blocks until the whole answer is in, or a limit of `context.limits` ends it.
+std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest request, const UpstreamContext& context);
 
 }  // namespace tvr::proxy

@@ -173,3 +173,17 @@ export async function waitUntil(what, check, timeoutMs = 8000) {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }
+
+// Call before the actions that send requests to the API `path` (such as "user_notes/list");
+// the answer, called later, resolves once the page holds the whole replies of `count` of them
+// and has drawn a frame after the last, so a late reply has been applied or dropped by then.
+export function repliesTaken(page, path, count) {
+  let taken = 0;
+  page.on('requestfinished', (request) => {
+    if (request.method() === 'POST' && new URL(request.url()).pathname.endsWith(`/${path}`)) taken += 1;
+  });
+  return async () => {
+    await waitUntil(`${count} replies of ${path} in the page`, () => taken >= count, 20000);
+    await page.evaluate(() => new Promise((resolve) => { requestAnimationFrame(() => setTimeout(resolve, 0)); }));
+  };
+}

@@ -6,10 +6,12 @@
 
 #include "app_config.hpp"
 #include "ca_bundle.hpp"
+#include "admission.hpp"
 #include "error_body.hpp"
 #include "samples.hpp"
 #include "forward.hpp"
 #include "gzip.hpp"
+#include "internal_address.hpp"
 #include "proxy.hpp"
 #include "redact.hpp"
 #include "redirect.hpp"
@@ -155,12 +157,53 @@ TEST(Redaction, QueriesOfUrlsAndPathsRemoved) {
 }
 
 TEST(Gzip, DecodesMembersAndRejectsDamage) {
+  constexpr std::size_t roomy = 1024 * 1024;
   const std::string large(300 * 1024, 'q');
-  EXPECT_EQ(gunzip(gzip(large)).value(), large);
-  EXPECT_EQ(gunzip(gzip("one,") + gzip("two")).value(), "one,two");
+  EXPECT_EQ(gunzip(gzip(large), roomy).value(), large);
+  EXPECT_EQ(gunzip(gzip("one,") + gzip("two"), roomy).value(), "one,two");
   const std::string whole = gzip("truncated body");
-  EXPECT_FALSE(gunzip(std::string_view(whole).substr(0, whole.size() - 6)).has_value());
-  EXPECT_FALSE(gunzip("not gzip at all").has_value());
+  EXPECT_FALSE(gunzip(std::string_view(whole).substr(0, whole.size() - 6), roomy).has_value());
+  EXPECT_FALSE(gunzip("not gzip at all", roomy).has_value());
+}
+
+TEST(Gzip, OutputCappedExactly) {
+  const std::string large(300 * 1024, 'q');
+  EXPECT_EQ(gunzip(gzip(large), large.size()).value(), large);
+  const auto over = gunzip(gzip(large), large.size() - 1);
+  ASSERT_FALSE(over.has_value());
+  EXPECT_EQ(over.error(), "gzip body decodes to more than " + std::to_string(large.size() - 1) + " bytes");
+  // The cap counts every member together.
+  EXPECT_FALSE(gunzip(gzip(large) + gzip(large), 2 * large.size() - 1).has_value());
+}
+
+TEST(InternalAddress, LoopbackLinkLocalAndPrivateOnly) {
+  const struct {
+    const char* ip;
+    bool internal;
+  } cases[] = {
+      {"127.0.0.1", true},       {"127.9.9.9", true},        {"0.0.0.0", true},         {"10.1.2.3", true},
+      {"172.16.0.1", true},      {"172.31.255.255", true},   {"172.32.0.1", false},     {"172.15.255.255", false},
+      {"192.168.1.1", true},     {"192.169.1.1", false},     {"169.254.169.254", true}, {"100.64.0.1", true},
+      {"100.128.0.1", false},    {"8.8.8.8", false},         {"203.0.113.7", false},    {"::1", true},
+      {"::", true},              {"fe80::1", true},          {"fd12:3456::1", true},    {"fc00::1", true},
+      {"::ffff:10.0.0.1", true}, {"::ffff:8.8.8.8", false},  {"2001:db8::1", false},    {"2606:4700::1111", false},
+      {"not an address", true},  {"", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_internal_address(c.ip), c.internal) << c.ip;
+}
+
+TEST(Admission, DotSegmentsAlsoEncodedInThePathOnly) {
+  const struct {
+    const char* target;
+    bool dots;
+  } cases[] = {
+      {"/api/../x", true},          {"/api/./x", true},          {"/api/x/..", true},         {"/api/%2e%2e/x", true},
+      {"/api/%2E%2e/x", true},      {"/api/.%2E/x", true},       {"/api/%2e/x", true},        {"/api/..%2fx", true},
+      {"/api/..%5cx", true},        {"/api\\..\\x", true},     {"/..", true},               {"/api/x?to=../y", false},
+      {"/api/..x/y", false},        {"/api/x../y", false},       {"/api/...", false},         {"/api/%252e%252e/x", false},
+      {"/api/a.b/c", false},        {"/api/%2", false},          {"/api/x%", false},          {"/api/", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(has_dot_segments(c.target), c.dots) << c.target;
 }
 
 TEST(BuiltInRoots, WholeBundleEmbedded) {

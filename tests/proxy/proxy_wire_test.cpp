@@ -346,8 +346,8 @@ TEST_F(ProxyWire, KeepAliveAndExpectContinue) {
   EXPECT_EQ(connection.send({.target = "/nowhere"}).result_int(), 404);
 
   // The body is sent only after the proxy's interim 100 answer.
-  const std::string head =
-      "POST /api/three HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n";
+  const std::string head = "POST /api/three HTTP/1.1\r\nHost: " + own_host(port) +
+                           "\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n";
   asio::write(connection.socket(), asio::buffer(head));
   http::response<http::empty_body> interim;
   http::read(connection.socket(), connection.buffer(), interim);
@@ -368,7 +368,7 @@ TEST_F(ProxyWire, ChunkedAndHeadRequests) {
   const unsigned short port = start();
   ProxyConnection connection(port);
   http::request<http::string_body> chunked{http::verb::post, "/api/chunked", 11};
-  chunked.set(http::field::host, "127.0.0.1");
+  chunked.set(http::field::host, own_host(port));
   chunked.chunked(true);
   chunked.body() = std::string(20000, 'c');
   http::write(connection.socket(), chunked);
@@ -377,7 +377,7 @@ TEST_F(ProxyWire, ChunkedAndHeadRequests) {
   EXPECT_EQ(reply.body(), "got " + std::string(20000, 'c'));
 
   http::request<http::empty_body> head{http::verb::head, "/api/head", 11};
-  head.set(http::field::host, "127.0.0.1");
+  head.set(http::field::host, own_host(port));
   http::write(connection.socket(), head);
   http::response_parser<http::string_body> parser;
   parser.skip(true);
@@ -467,15 +467,15 @@ TEST_F(ProxyWire, ConnectionsPastTheWorkerLimitRefusedPolitely) {
   release.set_value();
   EXPECT_EQ(busy.get().result_int(), 200);
   // The worker is free again once its connection has closed.
-  for (;;) {
-    const Reply again = ask(port, {.target = "/api/again"});
-    if (again.result_int() == 200) break;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ask(port, {.target = "/api/again"}).result_int() != 200) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the worker was not free again within 10 s";
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
 TEST_F(ProxyWire, IdleKeptAliveConnectionIsClosed) {
-  const unsigned short port = start({.idle_timeout = std::chrono::milliseconds(50)});
+  const unsigned short port = start({.limits = {.request_wait = std::chrono::milliseconds(50)}});
   ProxyConnection connection(port);
   EXPECT_EQ(connection.send({.target = "/api/one"}).result_int(), 200);
   boost::beast::error_code ec;

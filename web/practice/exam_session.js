@@ -5,6 +5,7 @@
 // navigation, timers, clock) from the screen. Leaving sends nothing: the backend keeps the
 // attempt open.
 import { isSuccess } from '@/core/envelope';
+import { createLatestRequest } from '@/core/latest_request';
 import { createCountdown, ZERO_TEXT } from './countdown';
 import { createQuestionActions } from './question_actions';
 import { contextIds } from './question_records';
@@ -52,6 +53,8 @@ export function createExamSession(services, setData) {
   const state = initialExamState();
   let alive = true;
   let handInBusy = false;
+  // Moving back before the loaded page reloads at once and supersedes a page still loading.
+  const pageLoads = createLatestRequest();
 
   const store = createQuestionStore(state, setData);
   const { set, takeWindow, records, latestParamData, findQuestion, setQuestion } = store;
@@ -82,7 +85,10 @@ export function createExamSession(services, setData) {
     records,
     timers,
     pastEnd: () => pastLastLoaded(),
-    reloadBefore: (firstIndex) => getQuestions({ ...withToken(), answer_position: firstIndex }, false),
+    reloadBefore(firstIndex) {
+      set({ is_get_question: false });
+      return getQuestions({ ...withToken(), answer_position: firstIndex }, false);
+    },
   });
   const { cancelAutoNext, scheduleAutoNext, showQuestion, setCurrent, next, prev } = moves;
 
@@ -105,15 +111,12 @@ export function createExamSession(services, setData) {
       return;
     }
     if (state.is_get_question) return;
+    const current = pageLoads.begin();
     set({ is_get_question: true });
     services.showLoading(SESSION_TEXT.loading);
-    let reply;
-    try {
-      reply = (await services.postApiRequest(PATHS.list, params))?.data;
-    } finally {
-      if (alive) services.hideLoading();
-    }
-    if (!alive) return;
+    const reply = (await services.postApiRequest(PATHS.list, params))?.data;
+    if (!alive || !current()) return;
+    services.hideLoading();
     set({ is_get_question: false });
     if (!isSuccess(reply)) {
       toast(reply?.error_reason || SESSION_TEXT.loadFailed);

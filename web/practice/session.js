@@ -4,6 +4,7 @@
 // services (requests, answer queue, storage, navigation, feedback, audio, timers) are passed
 // in so the session runs without a page.
 import { isSuccess } from '@/core/envelope';
+import { createLatestRequest } from '@/core/latest_request';
 import { normalizePageRouteOptions } from '@/core/route_options';
 import { contextIds, questionMedia } from './question_records';
 import { createQuestionStore, initialQuestionState } from './question_store';
@@ -98,7 +99,10 @@ export function createQuestionSession(services, setData, { explain = false } = {
   };
   const state = initialSessionState();
   let alive = true;
-  let loadGeneration = 0;
+  // Loading a window and moving on past the last loaded one: moving back before the window
+  // (which reloads at once) supersedes either, so a late reply never lands on the window
+  // the user went back to.
+  const windowLoads = createLatestRequest();
   let closingWindow = false;
   let qrOpenedByLoad = false;
   let player = null;
@@ -193,13 +197,11 @@ export function createQuestionSession(services, setData, { explain = false } = {
       return;
     }
     if (state.is_get_question) return;
-    // A later load (moving back clears the in-flight mark) supersedes an earlier one.
-    loadGeneration += 1;
-    const generation = loadGeneration;
+    const current = windowLoads.begin();
     set({ is_get_question: true });
     services.showLoading(SESSION_TEXT.loading);
     const reply = (await services.postApiRequest(PATHS.list, params))?.data;
-    if (!alive || generation !== loadGeneration) return;
+    if (!alive || !current()) return;
     services.hideLoading();
     if (!isSuccess(reply)) {
       set({ is_get_question: false });
@@ -232,8 +234,8 @@ export function createQuestionSession(services, setData, { explain = false } = {
       leaveSet(true);
       return;
     }
-    const list = records();
-    const last = list[list.length - 1] || {};
+    const last = records().at(-1) || {};
+    const current = windowLoads.begin();
     closingWindow = true;
     let reply;
     try {
@@ -246,12 +248,12 @@ export function createQuestionSession(services, setData, { explain = false } = {
     } finally {
       closingWindow = false;
     }
-    if (!alive) return;
+    if (!alive || !current()) return;
     if (!isSuccess(reply)) {
       toast(reply?.error_reason || SESSION_TEXT.closeFailed);
       return;
     }
-    await getQuestions({ ...state.params, param_data: latestParamData(), answer_position: Number(record.index) + 2 }, true);
+    await getQuestions({ ...state.params, param_data: latestParamData(), answer_position: Number(last.index) + 2 }, true);
   }
 
   // ---- swiping and dragging past the last loaded question ----

@@ -3,8 +3,8 @@
 // report, reply to a reply), failures, the jump to the comments and the picture preview.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, readStored, texts, toasts, uploadsTo, view, waitUntil, withSignedIn } from '../stack.mjs';
-import { EXPLAIN, answerShown, atPosition, chapterRoute, slide } from './practice_screen.mjs';
+import { calls, control, maskGone, readStored, texts, toasts, uploadsTo, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { EXPLAIN, answerShown, atPosition, chapterRoute, footerButton, slide } from './practice_screen.mjs';
 
 // In both sample chapters position 8 (a picture in its title) has 35 comments (four pages),
 // position 1 has 3 and position 2 none; chapter 1102 has its first 25 questions answered.
@@ -129,6 +129,77 @@ test('writing a comment with a picture: checked, sent, the picture compressed an
     });
     assert.deepEqual(size, [1600, 800]);
     assert.equal((await thread(page).locator('.analysis-heading').textContent()).trim(), '考友评论(4)');
+  });
+});
+
+test('a typed comment survives Escape and the backdrop with its picture; sent and closed, it lands on its question; a refusal comes back as a toast and the draft', async () => {
+  await withSignedIn({ route: chapterRoute(1102, '&answer_position=1&no_skip_next=1', EXPLAIN) }, async (stack) => {
+    const { page } = stack;
+    await atPosition(page, 1);
+    await waitUntil('the three comments', async () => (await commentItems(page).count()) === 3);
+    const submit = drawer(page).locator('.compose-submit');
+    const open = async () => {
+      await view(page).locator('.footer-invite').click();
+      await drawer(page).waitFor();
+    };
+    const close = async () => {
+      await page.keyboard.press('Escape');
+      await drawer(page).waitFor({ state: 'detached' });
+    };
+    const shown = async () => [await drawer(page).locator('textarea').inputValue(), await drawer(page).locator('.compose-picture').count()];
+    const moveTo = async (position) => {
+      await footerButton(page, position === 1 ? 'prev' : 'next').click();
+      await atPosition(page, position);
+    };
+
+    await open();
+    await drawer(page).locator('textarea').fill('还没写完的评论');
+    await choosePictures(page, [await pngFile(page, 300, 200)]);
+    await drawer(page).locator('.compose-picture img').waitFor();
+    for (const dismiss of [() => page.keyboard.press('Escape'), () => page.mouse.click(10, 10)]) {
+      await dismiss();
+      await drawer(page).waitFor({ state: 'detached' });
+      await open();
+      assert.deepEqual(await shown(), ['还没写完的评论', 1]);
+    }
+    await close();
+    await moveTo(2);
+    await open();
+    assert.deepEqual(await shown(), ['', 0], 'another question starts empty');
+    await close();
+    await moveTo(1);
+
+    // Refused while closed: the reason as a toast, the text and picture back at the next opening.
+    await control(stack, 'switches', { path: 'user_comments/create_comment', delay_ms: 1200, error_code: 1, error_reason: '评论太频繁', times: 1 });
+    await open();
+    await submit.click();
+    await close();
+    await waitUntil('the refusal toast', async () => (await toasts(page)).includes('评论太频繁'));
+    await maskGone(page);
+    await open();
+    assert.deepEqual(await shown(), ['还没写完的评论', 1]);
+
+    // Sent and closed, opened again while it is on its way: no second send. Question 2's drawer
+    // is open when the reply comes: the comment goes under question 1 and that drawer stays.
+    await control(stack, 'switches', { path: 'user_comments/create_comment', delay_ms: 2500, times: 1 });
+    await submit.click();
+    await close();
+    await open();
+    assert.equal(await submit.isDisabled(), true);
+    await close();
+    await moveTo(2);
+    await open();
+    await waitUntil('the published toast', async () => (await toasts(page)).includes('评论已发布'));
+    assert.deepEqual(await shown(), ['', 0]);
+    assert.equal(calls(stack, 'user_comments/create_comment').length, 2);
+    await maskGone(page);
+    await close();
+    assert.equal(await commentItems(page).count(), 0);
+    await moveTo(1);
+    await waitUntil('the new comment on top', async () => (await commentItems(page).first().locator('.comment-text').textContent()) === '还没写完的评论');
+    assert.equal(await commentItems(page).count(), 4);
+    await open();
+    assert.deepEqual(await shown(), ['', 0], 'a sent comment leaves no draft');
   });
 });
 

@@ -2,8 +2,8 @@
 // on the practice screens, in the built client through the real proxy to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, recordToasts, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
-import { EXPLAIN, atPosition, chapterRoute, footerButton, option, slide } from './practice_screen.mjs';
+import { calls, control, maskGone, recordToasts, repliesTaken, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { EXPLAIN, atPosition, chapterRoute, footerButton, option, shownPosition, slide } from './practice_screen.mjs';
 
 // Explanation review shows every question's analysis: chapter 1103, position 1 carries 23
 // sample notes, a mnemonic and extended content; position 2 only links; position 3 neither.
@@ -150,6 +150,185 @@ test('quoting and copying the explanation; deleting the only note clears the mar
     await panel(page, 'note-sheet').getByText('确定删除').click();
     await list.getByText('暂无笔记').waitFor();
     assert.doesNotMatch(await footerButton(page, 'notes').getAttribute('class'), /noted/);
+  });
+});
+
+const questionId = (page) => slide(page).locator('.question-view').getAttribute('data-question-id');
+const noteItems = (page) => panel(page, 'note-list').locator('.note-list__item');
+
+// One step to the next or the previous question.
+async function moveTo(page, position) {
+  await footerButton(page, (await shownPosition(page)) < position ? 'next' : 'prev').click();
+  await atPosition(page, position);
+}
+
+test('the note list opened for another question: the old notes go at once, and the new page 1 loads while the old one is still coming', async () => {
+  await withSignedIn({ route: REVIEW }, async (stack) => {
+    const { page } = stack;
+    await atPosition(page, 1);
+    const first = await questionId(page);
+    const list = panel(page, 'note-list');
+    const listedFor = () => calls(stack, 'user_notes/list').map((c) => c.payload.chapter_question_id);
+
+    // Question 1's page 1 is slow; the list is closed and opened on question 2 meanwhile.
+    await control(stack, 'switches', { path: 'user_notes/list', delay_ms: 1500, times: 1 });
+    await footerButton(page, 'notes').click();
+    await list.getByText('加载中...').waitFor();
+    await page.keyboard.press('Escape');
+    await list.waitFor({ state: 'detached' });
+    await moveTo(page, 2);
+    const second = await questionId(page);
+    await footerButton(page, 'notes').click();
+    await waitUntil('page 1 of question 2 asked for', () => listedFor().includes(second));
+    await list.getByText('暂无笔记').waitFor();
+    await page.keyboard.press('Escape');
+
+    // Back on question 1 its notes load; on question 2 again, while its page is slow, none of them show.
+    await moveTo(page, 1);
+    await footerButton(page, 'notes').click();
+    await waitUntil('the notes of question 1', async () => (await noteItems(page).count()) === 10);
+    await page.keyboard.press('Escape');
+    await moveTo(page, 2);
+    await control(stack, 'switches', { path: 'user_notes/list', delay_ms: 1500, times: 1 });
+    await footerButton(page, 'notes').click();
+    assert.equal(await noteItems(page).count(), 0, 'no note of question 1 under question 2');
+    await list.locator('.note-list__empty', { hasText: '加载中...' }).waitFor();
+    await list.getByText('暂无笔记').waitFor({ timeout: 10000 });
+    assert.deepEqual(listedFor(), [first, second, first, second]);
+  });
+});
+
+test('a note typed and closed by Escape or the backdrop comes back with its picture; another question starts empty; a saved note clears it', async () => {
+  await withSignedIn({ route: chapterRoute(1103, '&answer_position=2&no_skip_next=1', EXPLAIN) }, async (stack) => {
+    const { page } = stack;
+    await atPosition(page, 2);
+    const list = panel(page, 'note-list');
+    const editor = panel(page, 'note-drawer');
+    const openEditor = async () => {
+      if (!(await list.count())) await footerButton(page, 'notes').click();
+      await list.getByText('好记性不如烂笔头，写个笔记增强记忆').click();
+      await editor.waitFor();
+    };
+    const shown = async () => [await editor.locator('textarea').inputValue(), await editor.locator('.drawer__image img').count()];
+
+    await openEditor();
+    await editor.locator('textarea').fill('先记下\n第二行');
+    await pickPicture(page, editor.locator('.drawer__image-add'));
+    await editor.locator('.drawer__image img').waitFor();
+    for (const dismiss of [() => page.keyboard.press('Escape'), () => page.mouse.click(10, 10)]) {
+      await dismiss();
+      await editor.waitFor({ state: 'detached' });
+      await openEditor();
+      assert.deepEqual(await shown(), ['先记下\n第二行', 1]);
+    }
+    // Closing the list as well, and going to another question: its editor starts empty.
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    await list.waitFor({ state: 'detached' });
+    await moveTo(page, 3);
+    await openEditor();
+    assert.deepEqual(await shown(), ['', 0]);
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    await list.waitFor({ state: 'detached' });
+
+    await moveTo(page, 2);
+    await openEditor();
+    assert.deepEqual(await shown(), ['先记下\n第二行', 1]);
+    await editor.getByText('确定').click();
+    await editor.waitFor({ state: 'detached' });
+    await noteItems(page).first().waitFor();
+    assert.equal(lastCall(stack, 'user_notes/create_note_v2').describe, '先记下\n第二行');
+    await openEditor();
+    assert.deepEqual(await shown(), ['', 0]);
+  });
+});
+
+test('feedback sent and closed lands on its question: the drawer moved on stays, a refusal comes back as a toast and the draft, no second send meanwhile', async () => {
+  await withSignedIn({ route: REVIEW }, async (stack) => {
+    const { page } = stack;
+    await atPosition(page, 1);
+    const unhelp = () => slide(page).locator('.analysis-card:has(.analysis-explain)').getByRole('button', { name: '没看懂', exact: true });
+    const feedback = panel(page, 'correction-drawer');
+    const submit = feedback.locator('.drawer__submit');
+    const open = async () => {
+      await unhelp().click();
+      await feedback.locator('.correction-drawer__chip').first().waitFor();
+    };
+    const sent = () => calls(stack, 'chapter_questions/correction');
+
+    // Refused while closed: the reason as a toast, the form back at the next opening.
+    await open();
+    await feedback.getByText('解析有误').click();
+    await feedback.locator('textarea').fill('第三步的推导有误');
+    await control(stack, 'switches', { path: 'chapter_questions/correction', delay_ms: 1200, error_code: 1, error_reason: '反馈太频繁', times: 1 });
+    await submit.click();
+    await page.keyboard.press('Escape');
+    await feedback.waitFor({ state: 'detached' });
+    await sawToast(page, '反馈太频繁');
+    await open();
+    assert.equal(await feedback.locator('textarea').inputValue(), '第三步的推导有误');
+    assert.equal(await feedback.locator('.correction-drawer__chip.chosen').textContent(), '解析有误');
+    assert.equal(await submit.isDisabled(), false);
+
+    // Sent again, closed, and opened again at once: still sending, so no second send.
+    await control(stack, 'switches', { path: 'chapter_questions/correction', delay_ms: 2500, times: 1 });
+    await submit.click();
+    await page.keyboard.press('Escape');
+    await feedback.waitFor({ state: 'detached' });
+    await open();
+    assert.equal(await feedback.locator('textarea').inputValue(), '第三步的推导有误');
+    assert.equal(await submit.textContent(), '提交中…');
+    assert.equal(await submit.isDisabled(), true);
+    await page.keyboard.press('Escape');
+
+    // On question 2 the drawer is open when question 1's reply comes: it stays, empty, and the
+    // mark goes to question 1.
+    await moveTo(page, 2);
+    await open();
+    await sawToast(page, '已提交');
+    assert.equal(await feedback.count(), 1, 'the drawer of question 2 stays open');
+    assert.equal(await feedback.locator('textarea').inputValue(), '');
+    assert.equal(sent().length, 2);
+    // The toast's mask takes the keys until it goes.
+    await maskGone(page);
+    await page.keyboard.press('Escape');
+    await feedback.waitFor({ state: 'detached' });
+    await page.evaluate(() => { window.__toasts.length = 0; });
+    await moveTo(page, 1);
+    await unhelp().click();
+    await sawToast(page, '已提交反馈');
+    assert.equal(await feedback.count(), 0);
+  });
+});
+
+test('key points opened on another question keep that question\'s points when the earlier reply comes late; a double click collects once', async () => {
+  await withSignedIn({ route: REVIEW }, async (stack) => {
+    const { page } = stack;
+    await atPosition(page, 1);
+    const points = panel(page, 'keypoint-popup');
+    const firstPoint = () => points.locator('.keypoint-popup__item').first();
+
+    await control(stack, 'switches', { path: 'chapter_points/detail_list', delay_ms: 1500, times: 1 });
+    const bothLists = repliesTaken(page, 'chapter_points/detail_list', 2);
+    await view(page).locator('.header-point').click();
+    await points.getByText('加载中…').waitFor();
+    await page.keyboard.press('Escape');
+    await points.waitFor({ state: 'detached' });
+    await moveTo(page, 2);
+    await view(page).locator('.header-point').click();
+    await firstPoint().waitFor();
+    const shown = await firstPoint().getAttribute('data-point-id');
+    await bothLists();
+    assert.equal(await firstPoint().getAttribute('data-point-id'), shown);
+    assert.equal(await points.locator('.keypoint-popup__item').count(), 2);
+
+    // Both clicks of a double click reach the button while the first collect is on its way.
+    await control(stack, 'switches', { path: 'collect_chapter_points/collect', delay_ms: 600, times: 2 });
+    await firstPoint().locator('[data-action="collect"]').dblclick();
+    await points.getByText('收藏成功').waitFor();
+    assert.equal(calls(stack, 'collect_chapter_points/collect').length, 1);
+    assert.equal((await firstPoint().locator('[data-action="collect"]').textContent()).trim(), '已收藏');
   });
 });
 

@@ -2,7 +2,7 @@
 // substitute backend: kinds and titles, tabs, collection rows, notes pages, search, reloads.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, control, repliesTaken, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
 
 const RECORDS = '/pages/error_question/index';
 const NOTES = '/pages/notes/index';
@@ -62,6 +62,22 @@ test('notes by category: tabs, totals only, the active tab’s course type, a fa
     await waitUntil('the failed tab list', () => calls(stack, 'user_questions/tab_list_v2').some((c) => c.status === 500));
     await waitUntil('the tabs gone', async () => (await tabs.count()) === 0);
     assert.equal(calls(stack, 'user_questions/menu_v3').length, 2);
+  });
+});
+
+test('a tab tapped while another tab\'s rows are coming: the late rows never replace the tapped tab\'s', async () => {
+  await withSignedIn({ route: `${RECORDS}?type=3` }, async (stack) => {
+    const { page } = stack;
+    const tabs = view(page).locator('.record-tab');
+    await waitUntil('the rows', async () => (await cards(page).count()) === 3);
+    await control(stack, 'switches', { path: 'user_questions/menu_v3', delay_ms: 1500, times: 1 });
+    const bothMenus = repliesTaken(page, 'user_questions/menu_v3', 2);
+    await tabs.nth(1).click();
+    await tabs.nth(2).click();
+    await waitUntil('the rows of the second course', async () => (await texts(labels(page))).includes('药学专业知识（二） (5)'));
+    await bothMenus();
+    assert.deepEqual(await texts(labels(page)), ['今日 (2)', '药学专业知识（二） (5)']);
+    assert.equal(await tabs.nth(2).getAttribute('aria-selected'), 'true');
   });
 });
 

@@ -36,9 +36,12 @@ std::string StderrCapture::text() const {
 }
 
 std::string StderrCapture::wait_for(const std::string& needle) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (;;) {
     std::string current = text();
     if (current.find(needle) != std::string::npos) return current;
+    if (std::chrono::steady_clock::now() > deadline)
+      throw std::runtime_error("timed out after 10 s waiting for \"" + needle + "\" on standard error; it holds: " + current);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

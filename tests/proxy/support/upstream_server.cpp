@@ -6,9 +6,11 @@
 #include <boost/beast/http.hpp>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <condition_variable>
 #include <limits>
+#include <stdexcept>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +25,7 @@ using tcp = asio::ip::tcp;
 
 struct UpstreamServer::State {
   Handler handler;
+  Script script;
   std::optional<asio::ssl::context> tls;
   asio::io_context ioc;
   tcp::acceptor acceptor{ioc};
@@ -93,6 +96,8 @@ void serve_connection(tcp::socket socket, const std::shared_ptr<UpstreamServer::
     if (SSL_session_reused(stream.native_handle()) == 1) ++state->resumed_handshakes;
     serve(stream, *state);
     stream.shutdown(ec);
+  } else if (state->script) {
+    state->script(socket);
   } else {
     serve(socket, *state);
     socket.shutdown(tcp::socket::shutdown_send, ec);
@@ -120,16 +125,28 @@ std::string kept_alive_answer(unsigned status, const std::vector<Header>& header
   return answer_with(status, headers, body, "");
 }
 
-UpstreamServer::UpstreamServer(Handler handler, std::optional<TlsIdentity> tls) : state_(std::make_shared<State>()) {
+UpstreamServer::UpstreamServer(Handler handler, std::optional<TlsIdentity> tls, Listen listen)
+    : state_(std::make_shared<State>()) {
   state_->handler = std::move(handler);
   if (tls) {
     state_->tls.emplace(asio::ssl::context::tls_server);
     state_->tls->use_certificate_chain_file(tls->cert_file);
     state_->tls->use_private_key_file(tls->key_file, asio::ssl::context::pem);
   }
-  const tcp::endpoint loopback(asio::ip::make_address("127.0.0.1"), 0);
-  state_->acceptor.open(loopback.protocol());
-  state_->acceptor.bind(loopback);
+  start(listen);
+}
+
+UpstreamServer::UpstreamServer(Script script, Listen listen) : state_(std::make_shared<State>()) {
+  state_->script = std::move(script);
+  start(listen);
+}
+
+void UpstreamServer::start(const Listen& listen) {
+  const tcp::endpoint endpoint(asio::ip::make_address(listen.address), 0);
+  state_->acceptor.open(endpoint.protocol());
+  // Accepted connections take this over from the listening socket.
+  if (listen.receive_buffer > 0) state_->acceptor.set_option(asio::socket_base::receive_buffer_size(listen.receive_buffer));
+  state_->acceptor.bind(endpoint);
   state_->acceptor.listen();
   state_->accept_thread = std::thread([state = state_] {
     for (;;) {
@@ -154,7 +171,8 @@ UpstreamServer::~UpstreamServer() {
 unsigned short UpstreamServer::port() const { return state_->acceptor.local_endpoint().port(); }
 
 std::string UpstreamServer::base() const {
-  return (state_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port());
+  const auto endpoint = state_->acceptor.local_endpoint();
+  return (state_->tls ? "https://" : "http://") + endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
 }
 
 std::size_t UpstreamServer::connections() const { return state_->connections; }
@@ -168,7 +186,9 @@ std::vector<ReceivedRequest> UpstreamServer::requests() const {
 
 void UpstreamServer::wait_for_requests(std::size_t count) const {
   std::unique_lock lock(state_->mutex);
-  state_->arrived.wait(lock, [&] { return state_->requests.size() >= count; });
+  if (!state_->arrived.wait_for(lock, std::chrono::seconds(10), [&] { return state_->requests.size() >= count; }))
+    throw std::runtime_error("timed out after 10 s waiting for " + std::to_string(count) + " upstream requests; " +
+                             std::to_string(state_->requests.size()) + " arrived");
 }
 
 }  // namespace tvr::proxy::testing

@@ -2,8 +2,10 @@
 
 // A real HTTP(S) server on a loopback port standing in for the backend: it records every request
 // and answers with the raw bytes its handler returns. It closes the connection after an answer
-// that says "Connection: close", and otherwise waits on it for the next request.
+// that says "Connection: close", and otherwise waits on it for the next request. Or, for peers
+// that misbehave, it runs a script of its own on each connection.
 
+#include <boost/asio/ip/tcp.hpp>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,17 +37,26 @@ struct TlsIdentity {
   std::string key_file;
 };
 
+// Where a server listens.
+struct Listen {
+  std::string address = "127.0.0.1";  // any of 127.0.0.0/8 is this machine
+  int receive_buffer = 0;             // bytes for SO_RCVBUF of its connections; 0 leaves the default
+};
+
 class UpstreamServer {
  public:
   using Handler = std::function<std::string(const ReceivedRequest&)>;
+  using Script = std::function<void(boost::asio::ip::tcp::socket&)>;
 
-  explicit UpstreamServer(Handler handler, std::optional<TlsIdentity> tls = std::nullopt);
+  explicit UpstreamServer(Handler handler, std::optional<TlsIdentity> tls = std::nullopt, Listen listen = {});
+  // Runs `script` on every connection (plain HTTP) in place of reading requests and answering.
+  explicit UpstreamServer(Script script, Listen listen = {});
   ~UpstreamServer();
   UpstreamServer(const UpstreamServer&) = delete;
   UpstreamServer& operator=(const UpstreamServer&) = delete;
 
   unsigned short port() const;
-  std::string base() const;  // "http://127.0.0.1:PORT" or "https://..."
+  std::string base() const;  // "http://ADDRESS:PORT" or "https://..."
   std::vector<ReceivedRequest> requests() const;
   // TCP connections accepted so far.
   std::size_t connections() const;
@@ -57,6 +68,8 @@ class UpstreamServer {
   struct State;
 
  private:
+  void start(const Listen& listen);
+
   std::shared_ptr<State> state_;
 };
 

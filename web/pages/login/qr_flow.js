@@ -4,6 +4,7 @@
 // (requests, activation, toasts, the after-login jump) are injected so the flow can run
 // without a page.
 import { isSuccess } from '@/core/envelope';
+import { createLatestRequest } from '@/core/latest_request';
 import { readQrCodeAnswer, readSessionId, classifyStatusWord } from './scan_answer';
 
 export const POLL_INTERVAL_MS = 2000;
@@ -40,9 +41,9 @@ export function createQrLoginFlow(services, publish) {
   const state = initialQrState();
   let timer = null;
   let succeeded = false;
-  // Counts the codes fetched; a scan result is applied only while its code is still the
-  // one on show, so a late answer about a replaced code cannot stop or overwrite the new one.
-  let codeGeneration = 0;
+  // A scan result is applied only while its code is still the one on show, so a late answer
+  // about a replaced code cannot stop or overwrite the new one.
+  const scanChecks = createLatestRequest();
   // Polling runs only while the screen is visible; a code that arrives while it is hidden
   // (or after it is gone) waits for the next showing.
   let visible = true;
@@ -66,7 +67,7 @@ export function createQrLoginFlow(services, publish) {
     if (state.qrLoading) return;
     stopPolling();
     succeeded = false;
-    codeGeneration += 1;
+    scanChecks.drop();
     set({ qrLoading: true, qrChecking: false, qrCodeUrl: '', qrLoginToken: '', qrLoginStatusText: QR_TEXT.loading });
     try {
       if (!(await services.activate())) {
@@ -102,8 +103,7 @@ export function createQrLoginFlow(services, publish) {
 
   async function checkResult(manual) {
     if (!state.qrLoginToken || state.qrChecking) return;
-    const generation = codeGeneration;
-    const isCurrent = () => generation === codeGeneration;
+    const isCurrent = scanChecks.begin();
     set({ qrChecking: true });
     try {
       const answer = (await services.requestScanResult(state.qrLoginToken))?.data;

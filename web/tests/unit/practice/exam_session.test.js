@@ -38,7 +38,8 @@ function harness({ list = [page()], replies = {}, settings = {}, confirmAnswers 
   };
   const request = (method) => vi.fn(async (path, params) => {
     calls.requests.push({ method, path, params });
-    return { data: backend[path] ? backend[path](params) : { error_code: 0 } };
+    // A reply may come later: a promise the test settles.
+    return { data: backend[path] ? await backend[path](params) : { error_code: 0 } };
   });
   const screen = {};
   const session = createExamSession({
@@ -123,6 +124,27 @@ describe('opening and loading pages', () => {
     await h.session.prev();
     expect(h.requestsTo('questions/list')[1]).toEqual({ ...ROUTE, is_paging: 1, param_data: 'tok10', answer_position: 10 });
     expect(currentIndex(h)).toBe(0);
+  });
+
+  it('moving back before the page while the next page loads reloads at once; the late page is dropped', async () => {
+    const pending = [];
+    const h = harness({ replies: { 'questions/list': () => new Promise((resolve) => pending.push(resolve)) } });
+    const opening = h.session.open(ROUTE);
+    pending.shift()(page({ from: 10, answer_position: 20, no_skip_next: 1 }));
+    await opening;
+    expect(currentIndex(h)).toBe(19);
+    const forward = h.session.next();
+    for (let i = 0; i < 10; i += 1) h.session.prev();
+    expect(h.requestsTo('questions/list').map((r) => r.answer_position)).toEqual([undefined, 21, 10]);
+    const [late, before] = pending.splice(0);
+    before(page({ answer_position: 10, no_skip_next: 1 }));
+    await flush();
+    expect([currentIndex(h), h.session.state.is_get_question]).toEqual([9, false]);
+    late(page({ from: 20 }));
+    await forward;
+    expect(h.session.state.questions_data.chapter_questions.map((q) => q.index)).toEqual([...Array(10).keys()]);
+    expect(currentIndex(h)).toBe(9);
+    expect(h.calls.loading.filter(([what]) => what === 'hide')).toHaveLength(2);
   });
 
   it('a failed load keeps the page and the clock', async () => {

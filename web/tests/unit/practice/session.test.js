@@ -39,7 +39,8 @@ function harness({ list = [listReply()], replies = {}, settings = {}, loggedIn =
   const request = (method) => vi.fn(async (path, params) => {
     calls.requests.push({ method, path, params });
     const handler = backend[path];
-    return { data: handler ? handler(params) : { error_code: 0 } };
+    // A handler may answer later: a promise the test settles.
+    return { data: handler ? await handler(params) : { error_code: 0 } };
   });
   const services = {
     postApiRequest: request('post'),
@@ -72,7 +73,7 @@ function harness({ list = [listReply()], replies = {}, settings = {}, loggedIn =
     for (const [key, value] of Object.entries(patch)) assignPath(screen, key, structuredClone(deepFreeze(value)));
   }, { explain });
   const requestsTo = (path) => calls.requests.filter((r) => r.path === path).map((r) => r.params);
-  return { session, calls, screen, services, requestsTo };
+  return { session, calls, screen, services, backend, requestsTo };
 }
 
 const flush = () => vi.advanceTimersByTimeAsync(0);
@@ -205,6 +206,33 @@ describe('moving through the set', () => {
     expect(h.session.state.params.answer_position).toBe(20);
     expect(currentIndex(h)).toBe(19);
     expect(h.session.state.questions_data.chapter_questions).toHaveLength(10);
+  });
+
+  it('moving back before the window while it closes: the reload wins, nothing lands on it, no position is skipped', async () => {
+    let closeReply;
+    const h = harness({
+      settings: { node_explain: false },
+      list: [listReply({ from: 10, answer_position: 20, no_skip_next: 1 }), listReply({ from: 0, answer_position: 10, no_skip_next: 1 }), listReply({ from: 10 })],
+      replies: { 'questions/node_result_v2': () => new Promise((resolve) => { closeReply = resolve; }) },
+    });
+    await h.session.open({ method: 'chapter' });
+    expect(currentIndex(h)).toBe(19);
+    const forward = h.session.next();
+    await flush();
+    expect(h.requestsTo('questions/node_result_v2')).toHaveLength(1);
+    for (let i = 0; i < 10; i += 1) await h.session.prev();
+    expect(h.requestsTo('questions/list')[1]).toMatchObject({ answer_position: 10 });
+    expect(currentIndex(h)).toBe(9);
+    closeReply({ error_code: 0 });
+    await forward;
+    expect(h.requestsTo('questions/list')).toHaveLength(2);
+    expect(h.session.state.questions_data.chapter_questions.map((q) => q.index)).toEqual([...Array(10).keys()]);
+    expect(currentIndex(h)).toBe(9);
+    // Moving on from there asks for the window right after it.
+    h.backend['questions/node_result_v2'] = () => ({ error_code: 0 });
+    await h.session.next();
+    expect(h.requestsTo('questions/list')[2]).toMatchObject({ answer_position: 11 });
+    expect(h.session.state.questions_data.chapter_questions.map((q) => q.index)).toEqual([...Array(20).keys()]);
   });
 
   it('a forward drag on the last loaded question asks for more once', async () => {
