@@ -54,3 +54,5 @@ tvr_add_client_shell_test(e2e_exam_shell exam_shell.test.mjs)
 tvr_add_client_shell_test(e2e_study_shell study_shell.test.mjs)
 # The window keeps to the app: the proxy's port taken, a web link, a killed web process.
 tvr_add_client_shell_test(e2e_window_shell window_shell.test.mjs)
+# The practice screen's accessibility tree as a screen reader reads it over AT-SPI.
+tvr_add_client_shell_test(e2e_a11y_shell a11y_shell.test.mjs)

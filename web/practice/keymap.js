@@ -23,7 +23,8 @@ function optionLetterOf(key) {
 // context: { letters: the option letters that can be chosen now ([] when answering is closed),
 // matchingSubItem: the focused sub-item of a matching group or -1, popupOpen }.
 export function practiceKeyAction(event, context = {}) {
-  if (!event || event.ctrlKey || event.altKey || event.metaKey || isTextBox(event.target)) return null;
+  // A key that a focused control already took (Enter or Space on an option) is its own.
+  if (!event || event.defaultPrevented || event.ctrlKey || event.altKey || event.metaKey || isTextBox(event.target)) return null;
   const { key } = event;
   if (key === 'Escape') return context.popupOpen ? { type: 'close' } : null;
   if (context.popupOpen) return null;

@@ -54,6 +54,13 @@ function chosenPerSubItem(record) {
   return matchingItems(own || record?.answer);
 }
 
+// Whether an option shows as chosen: the answer on screen (the right one while reading), else
+// the choice still being made.
+export function optionChosen(record, letter, view) {
+  const shown = viewOf(view).verdicts ? getDisplayUserAnswer(record, view) : text(record?.user_answer);
+  return hasLetter(shown || record?.select_user_answer, letter);
+}
+
 export function btestOptionStateClass(record, subIndex, letter, view) {
   const { readingMode, verdicts } = viewOf(view);
   const answered = text(record?.user_answer) !== '';

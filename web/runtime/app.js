@@ -4,6 +4,7 @@ import './base.css';
 import { bindRouter } from './active_router.js';
 import AppShell from './components/AppShell.vue';
 import TvrButton from './components/TvrButton.vue';
+import { control } from './control.js';
 import { createRouter } from './router.js';
 import { setChromeHeight } from './system_info.js';
 
@@ -25,6 +26,7 @@ export function createRuntime({ routes, tabBar = {}, globalStyle = {}, notFound 
   app.component('tvr-swiper-item', defineAsyncComponent(() => import('./components/SwiperItem.vue')));
   app.component('tvr-scroll-view', defineAsyncComponent(() => import('./components/ScrollView.vue')));
   app.component('tvr-button', TvrButton);
+  app.directive('control', control);
 
   return {
     app,

@@ -47,7 +47,7 @@ test('the note list pages by scrolling, and a note is written, copied, edited an
     assert.deepEqual(calls(stack, 'user_notes/list').map((c) => c.payload.page), ['1', '2', '3']);
 
     // A new note published as a comment too: first in the list and in the thread's count.
-    const before = Number(await view(page).locator('.footer-bubble').textContent());
+    const before = Number(await view(page).locator('.footer-bubble').getAttribute('data-count'));
     await list.getByText('好记性不如烂笔头，写个笔记增强记忆').click();
     const editor = panel(page, 'note-drawer');
     await editor.locator('textarea').fill('   ');
@@ -64,7 +64,7 @@ test('the note list pages by scrolling, and a note is written, copied, edited an
     await waitUntil('the picture uploaded', () => calls(stack, 'user_notes/update_image').length === 1);
     const upload = calls(stack, 'user_notes/update_image')[0];
     assert.deepEqual([upload.files[0].field, upload.payload.user_note_id !== '', upload.payload.user_comment_id !== undefined], ['user_note_image', true, true]);
-    await waitUntil('the comment count', async () => Number(await view(page).locator('.footer-bubble').textContent()) === before + 1);
+    await waitUntil('the comment count', async () => Number(await view(page).locator('.footer-bubble').getAttribute('data-count')) === before + 1);
 
     // Copy: the text without tags, line breaks kept.
     await list.locator('.note-list__item').first().click();

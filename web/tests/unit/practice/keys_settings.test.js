@@ -32,7 +32,7 @@ describe('practice keys', () => {
     expect(practiceKeyAction(key(k, { shiftKey: Boolean(context.shift) }), context)).toEqual(action);
   });
 
-  it('leaves keys to text boxes, shortcuts with modifiers and buttons that take Enter', () => {
+  it('leaves keys to text boxes, shortcuts with modifiers, and buttons and controls that take Enter', () => {
     const textarea = document.createElement('textarea');
     const input = document.createElement('input');
     const checkbox = Object.assign(document.createElement('input'), { type: 'checkbox' });
@@ -42,6 +42,7 @@ describe('practice keys', () => {
     expect(practiceKeyAction(key('a', { target: checkbox }), choosable)).toEqual({ type: 'option', letter: 'A' });
     expect(practiceKeyAction(key('c', { ctrlKey: true }), choosable)).toBeNull();
     expect(practiceKeyAction(key('Enter', { target: button }), choosable)).toBeNull();
+    expect(practiceKeyAction(key('Enter', { defaultPrevented: true }), choosable)).toBeNull();
     expect(practiceKeyAction(key('a', { repeat: true }), choosable)).toBeNull();
     expect(practiceKeyAction(key('ArrowRight', { repeat: true }), choosable)).toEqual({ type: 'next' });
   });
