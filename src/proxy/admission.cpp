@@ -43,14 +43,8 @@ bool is_plain_chunked(std::span<const std::string_view> values) {
   if (values.empty()) return true;
   int codings = 0;
   bool all_chunked = true;
-  for (std::string_view value : values) {
-    while (!value.empty()) {
-      const auto comma = value.find(',');
-      std::string_view coding = value.substr(0, comma);
-      value = comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
-      const auto first = coding.find_first_not_of(" \t");
-      if (first == std::string_view::npos) continue;
-      coding = coding.substr(first, coding.find_last_not_of(" \t") - first + 1);
+  for (const std::string_view value : values) {
+    for (const std::string_view coding : list_items(value)) {
       ++codings;
       all_chunked = all_chunked && iequals(coding, "chunked");
     }

@@ -16,15 +16,22 @@ bool iequals(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::string narrow_accept_encoding(std::string_view value) {
-  std::string out;
+std::vector<std::string_view> list_items(std::string_view value) {
+  std::vector<std::string_view> items;
   while (!value.empty()) {
     const auto comma = value.find(',');
-    std::string_view entry = value.substr(0, comma);
+    std::string_view item = value.substr(0, comma);
     value = comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
-    const auto first = entry.find_first_not_of(" \t");
+    const auto first = item.find_first_not_of(" \t");
     if (first == std::string_view::npos) continue;
-    entry = entry.substr(first, entry.find_last_not_of(" \t") - first + 1);
+    items.push_back(item.substr(first, item.find_last_not_of(" \t") - first + 1));
+  }
+  return items;
+}
+
+std::string narrow_accept_encoding(std::string_view value) {
+  std::string out;
+  for (const std::string_view entry : list_items(value)) {
     std::string_view coding = entry.substr(0, entry.find(';'));
     coding = coding.substr(0, coding.find_last_not_of(" \t") + 1);
     if (iequals(coding, "gzip") || iequals(coding, "x-gzip") || iequals(coding, "identity")) {

@@ -12,6 +12,10 @@ namespace tvr::proxy {
 // ASCII case-insensitive comparison, as header names are compared.
 bool iequals(std::string_view a, std::string_view b);
 
+// The non-empty items of a comma-separated header value (RFC 9110 section 5.6.1), each without
+// surrounding spaces and tabs.
+std::vector<std::string_view> list_items(std::string_view value);
+
 // An Accept-Encoding value limited to the codings the proxy can hand on readable (gzip, x-gzip,
 // identity), parameters kept; "identity" when none of them is left.
 std::string narrow_accept_encoding(std::string_view value);
