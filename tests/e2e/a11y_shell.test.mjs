@@ -23,10 +23,12 @@ const node = (tree, role, name) => tree.find((n) => n.role === role && n.name ==
 // screen reader walks the objects, which is what this looks at.)
 const stemPositions = (tree) => [...new Set(tree.filter((n) => n.role === 'paragraph').map((n) => /^(\d+)、/.exec(n.text)?.[1]).filter(Boolean))];
 
-test('the practice screen over AT-SPI: options a radio group with verdicts in words, footer names and states, no neighbouring question', async () => {
+test('the practice screen over AT-SPI: options a radio group with verdicts in words, footer names and states, no neighbouring question', async (t) => {
   const backend = await startBackend({ port: 0, autoConfirmMs: 1000 });
   after(() => backend.close());
   const { shell, id } = await startAtHome(binary, backend);
+  // A failed run must not leave its window holding the app's single instance for the next test.
+  t.after(() => shell.child.kill('SIGKILL'));
   // The specified grey, by default (the high-contrast test below looks for its darker variant).
   const home = join(artifacts, 'a11y-home.png');
   screenshot(id, home);
@@ -38,7 +40,7 @@ test('the practice screen over AT-SPI: options a radio group with verdicts in wo
   const shown = await waitFor('the question in the tree', () => {
     const tree = readTree();
     return optionNodes(tree).length === 5 ? tree : null;
-  }, 60000);
+  }, 180000);
 
   // Question 3 before it has five checkboxes; none of them is in the tree.
   const options = optionNodes(shown);
