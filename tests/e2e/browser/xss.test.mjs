@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { control, openRoute, readStored, texts, view, waitUntil, withSignedIn } from '../stack.mjs';
 import { EXPLAIN, atPosition, chapterQuery, footerButton, slide } from './practice_screen.mjs';
 import { MARKUP_PAYLOADS, URL_PAYLOADS } from './fixtures/xss_payloads.mjs';
-import { plainText } from '../../../web/practice/plain_text.js';
+import { plainText } from '../../../web/engine/plain_text.js';
 
 const WINDOW = `${chapterQuery(1102)}&answer_position=1&no_skip_next=1`;
 const pick = (shift, k) => MARKUP_PAYLOADS.filter((_, i) => (i + shift) % 10 === k).join('');
