@@ -34,7 +34,7 @@ using Outcome = std::variant<NotHandled, Rejected, Resolved>;
 // compared byte for byte with nothing trimmed.
 bool openable_in_browser(std::string_view url);
 
-// Answers `get_encrypted_key` and `open_external_url`; any other name is not handled.
+// Replies to `get_encrypted_key` and `open_external_url`; any other name is not handled.
 Outcome dispatch(std::string_view command, const ArgumentReader& args, std::string_view response_key,
                  const Opener& open);
 

@@ -45,7 +45,7 @@ int main() {
 
   // Binding a loopback port takes a moment; the window needs the outcome before its page loads.
   const tvr::shell::RunState run{.proxy_listening = listening->get_future().get(), .backend_base = target};
-  if (auto ran = tvr::shell::run_shell(*app, *platform, [](std::string_view url) { return tvr::assets::answer_scheme_request(url); }, run); !ran)
+  if (auto ran = tvr::shell::run_shell(*app, *platform, [](std::string_view url) { return tvr::assets::reply_to_scheme_request(url); }, run); !ran)
     fail("error while running the application: " + ran.error());
   return 0;
 }

@@ -6,7 +6,7 @@ set(TVR_ASSETS_SRC ${CMAKE_CURRENT_LIST_DIR}/../src/assets)
 add_executable(tvr_assets_unit_tests
   ${TVR_ASSET_TESTS}/request_path_test.cpp
   ${TVR_ASSET_TESTS}/content_type_test.cpp
-  ${TVR_ASSET_TESTS}/scheme_answer_test.cpp
+  ${TVR_ASSET_TESTS}/scheme_reply_test.cpp
   ${TVR_ASSET_TESTS}/asset_table_test.cpp
   ${TVR_ASSET_TESTS}/asset_pack_test.cpp)
 target_link_libraries(tvr_assets_unit_tests PRIVATE tvr_asset_mapping tvr_asset_table tvr_asset_pack GTest::gtest_main)
@@ -41,9 +41,9 @@ find_program(TVR_CLANGXX NAMES clang++-14 clang++ REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc)
 set(TVR_ASSET_FUZZER ${CMAKE_CURRENT_BINARY_DIR}/tvr_assets_scheme_fuzzer)
 set(TVR_ASSET_FUZZ_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/fuzz/scheme_answer_fuzz.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fuzz/scheme_reply_fuzz.cpp
   ${TVR_ASSETS_SRC}/request_path.cpp ${TVR_ASSETS_SRC}/content_type.cpp
-  ${TVR_ASSETS_SRC}/utf8_text.cpp ${TVR_ASSETS_SRC}/scheme_answer.cpp)
+  ${TVR_ASSETS_SRC}/utf8_text.cpp ${TVR_ASSETS_SRC}/scheme_reply.cpp)
 file(GLOB TVR_ASSET_MAPPING_HEADERS CONFIGURE_DEPENDS ${TVR_ASSETS_SRC}/include/tvr/assets/*.hpp)
 add_custom_command(
   OUTPUT ${TVR_ASSET_FUZZER}
@@ -57,6 +57,6 @@ add_custom_target(tvr_assets_fuzzer ALL DEPENDS ${TVR_ASSET_FUZZER})
 # New inputs go to the build tree's corpus; the committed seeds are only read.
 set(TVR_ASSET_FUZZ_CORPUS ${CMAKE_CURRENT_BINARY_DIR}/asset_fuzz_corpus)
 file(MAKE_DIRECTORY ${TVR_ASSET_FUZZ_CORPUS})
-add_test(NAME assets.fuzz.scheme_answer
+add_test(NAME assets.fuzz.scheme_reply
   COMMAND ${TVR_ASSET_FUZZER} -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1
           ${TVR_ASSET_FUZZ_CORPUS} ${CMAKE_CURRENT_LIST_DIR}/fuzz/seeds)

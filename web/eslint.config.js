@@ -35,9 +35,9 @@ export default [
     },
   },
   {
-    // The console lines these modules write are named behaviour: the request layer's answer and
+    // The console lines these modules write are named behaviour: the request layer's reply and
     // jump logs, navigation's outcome lines, the attribution and layout logs, the start page's
-    // pre-checks and the exam switch's answer log.
+    // pre-checks and the exam switch's reply log.
     files: [
       'core/request.js',
       'core/body_decoder.js',

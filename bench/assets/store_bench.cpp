@@ -118,7 +118,7 @@ int main() {
 
   const auto request_start = Clock::now();
   constexpr int requests = 200;
-  for (int i = 0; i < requests; ++i) tvr::assets::answer_scheme_request("tvr://localhost/");
+  for (int i = 0; i < requests; ++i) tvr::assets::reply_to_scheme_request("tvr://localhost/");
   std::printf("  entry page request    %.3f ms each\n", seconds_since(request_start) * 1e3 / requests);
 
   bench_synthetic_scale();

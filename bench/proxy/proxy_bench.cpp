@@ -89,7 +89,7 @@ std::string request(std::string_view line, unsigned short port, std::string_view
 }
 
 // Seconds during which the only worker of a proxy with the application's limits stays held by
-// `stall`: until a normal call on another connection is answered by the backend instead of being
+// `stall`: until a normal call on another connection is replied to by the backend instead of being
 // refused as busy.
 double seconds_held(const Stall& stall, const MisbehavingBackend& backend) {
   const unsigned short port = start_test_proxy({.max_workers = 1, .target = backend.base()});
@@ -151,11 +151,11 @@ int main() {
 
   UpstreamServer upstream([](const ReceivedRequest& request) {
     if (request.target.starts_with("/api/slow")) std::this_thread::sleep_for(slow_delay);
-    return http_answer(200, {{"Content-Type", "application/json"}}, R"({"error_code":0,"list":[1,2,3]})");
+    return http_reply(200, {{"Content-Type", "application/json"}}, R"({"error_code":0,"list":[1,2,3]})");
   });
   const unsigned short port = start_test_proxy({.target = upstream.base()});
 
-  // Latency: the web view keeps its connection to the proxy; the upstream closes after each answer.
+  // Latency: the web view keeps its connection to the proxy; the upstream closes after each reply.
   ProxyConnection kept(port);
   time_requests(20, [&] { kept.send(small_post); });
   const Spread via_proxy = spread(time_requests(samples, [&] { kept.send(small_post); }));
@@ -203,7 +203,7 @@ int main() {
 
   std::printf("connection reuse, %d calls one after another, each on a new client connection\n", reuse_calls);
   const auto keep_alive = [](const ReceivedRequest&) {
-    return kept_alive_answer(200, {{"Content-Type", "application/json"}}, R"({"error_code":0})");
+    return kept_alive_reply(200, {{"Content-Type", "application/json"}}, R"({"error_code":0})");
   };
   report_reuse("http", UpstreamServer(keep_alive), "");
   const TestPki pki = make_test_pki();

@@ -1,7 +1,7 @@
 // Render time and scroll frame times of the two longest catalogue screens, in headless
 // Chromium at the desktop window size. Prints figures; nothing passes or fails.
 import { serveDist, launchChromium, openDesktopPage } from './harness.mjs';
-import { bigCategoryAnswer, bigChapterAnswer } from './data.mjs';
+import { bigCategoryReply, bigChapterReply } from './data.mjs';
 
 const RUNS = Number(process.env.BENCH_RUNS || 3);
 const SCROLL_FRAMES = 180;
@@ -11,7 +11,7 @@ const CASES = [
   {
     name: 'category tree',
     route: '/pages/category/index',
-    answers: { '/wxcx/categories/menu_v2': bigCategoryAnswer() },
+    replies: { '/wxcx/categories/menu_v2': bigCategoryReply() },
     rows: '.exam',
     total: 2005,
     scroller: '.pane',
@@ -19,7 +19,7 @@ const CASES = [
   {
     name: 'chapter list',
     route: '/pages/chapter_menu_list/index?course_id=1&title_name=bench',
-    answers: { '/api/chapter_menus/index_v5': bigChapterAnswer() },
+    replies: { '/api/chapter_menus/index_v5': bigChapterReply() },
     rows: '.progress-row',
     total: 500,
     scroller: '.tvr-page-body',
@@ -44,11 +44,11 @@ function renderInPage({ route, rows, api, total }) {
       return requestAnimationFrame(() => {
         observer.disconnect();
         const now = performance.now();
-        const answered = performance.getEntriesByType('resource').filter((e) => e.name.includes(api)).pop();
+        const fetched = performance.getEntriesByType('resource').filter((e) => e.name.includes(api)).pop();
         resolve({
           first: first - start,
           all: now - start,
-          afterAnswer: answered ? now - answered.responseEnd : NaN,
+          afterReply: fetched ? now - fetched.responseEnd : NaN,
           count,
           longest: Math.max(0, ...longTasks),
         });
@@ -90,16 +90,16 @@ async function measure(item) {
   try {
     const { page } = await openDesktopPage(browser, {
       storage: SIGNED_IN,
-      handler: (path) => item.answers[path] ?? { error_code: 0 },
+      handler: (path) => item.replies[path] ?? { error_code: 0 },
     });
     // Start from a light page so the route change measures only the screen.
     await page.goto(`${site.url}/#/pages/mine_not_here/index`);
     await page.waitForTimeout(800);
-    const render = await page.evaluate(renderInPage, { route: item.route, rows: item.rows, api: Object.keys(item.answers)[0], total: item.total });
+    const render = await page.evaluate(renderInPage, { route: item.route, rows: item.rows, api: Object.keys(item.replies)[0], total: item.total });
     await page.waitForTimeout(300);
     const gaps = await page.evaluate(scrollInPage, { scroller: item.scroller, frames: SCROLL_FRAMES });
     return `first rows ${fmt(render.first)} ms, all ${render.count} rows ${fmt(render.all)} ms after the route change `
-      + `(${fmt(render.afterAnswer)} ms after the answer), longest task ${fmt(render.longest)} ms; `
+      + `(${fmt(render.afterReply)} ms after the answer), longest task ${fmt(render.longest)} ms; `
       + `scroll frames median ${fmt(quantile(gaps, 0.5))} ms, p95 ${fmt(quantile(gaps, 0.95))} ms, max ${fmt(Math.max(...gaps))} ms`;
   } finally {
     await browser.close().catch(() => {});

@@ -1,5 +1,5 @@
-// Large sample answers: a category tree of 2,000 exams and a chapter list of 500 rows.
-export function bigCategoryAnswer({ tops = 20, groups = 5, examsPerGroup = 20, own = 5 } = {}) {
+// Large sample replies: a category tree of 2,000 exams and a chapter list of 500 rows.
+export function bigCategoryReply({ tops = 20, groups = 5, examsPerGroup = 20, own = 5 } = {}) {
   let next = 10000;
   const menus = Array.from({ length: tops }, (_, t) => ({
     cid: t + 1,
@@ -16,7 +16,7 @@ export function bigCategoryAnswer({ tops = 20, groups = 5, examsPerGroup = 20, o
   return { error_code: 0, my_menus: myMenus, menus };
 }
 
-export function bigChapterAnswer(rows = 500) {
+export function bigChapterReply(rows = 500) {
   return {
     error_code: 0,
     chapter_menus: Array.from({ length: rows }, (_, i) => ({

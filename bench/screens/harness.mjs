@@ -1,5 +1,5 @@
 // Serves the built web client, starts headless Chromium with the desktop bridge stub and
-// answers the client's API calls from a handler, so the screens can be measured alone.
+// replies to the client's API calls from a handler, so the screens can be measured alone.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';

@@ -5,7 +5,7 @@ import { serveDist, launchChromium, openDesktopPage } from './harness.mjs';
 import { bigQuestionSet } from './practice_data.mjs';
 import {
   CARD_TOTAL, PRACTICE_MOVE, PRACTICE_READY, PRACTICE_ROUTE, PRACTICE_STORAGE, PRACTICE_TAP,
-  describeCard, describeClicks, pageThroughCard, practiceAnswer, timedClicks,
+  describeCard, describeClicks, pageThroughCard, practiceReply, timedClicks,
 } from './practice_timing.mjs';
 
 const MOVES = Number(process.env.BENCH_MOVES || 40);
@@ -22,7 +22,7 @@ async function openSet(browser, site, count, total = count) {
   const set = bigQuestionSet(count, total);
   const { page } = await openDesktopPage(browser, {
     storage: PRACTICE_STORAGE,
-    handler: (path, request) => practiceAnswer(set, path, request.postData()),
+    handler: (path, request) => practiceReply(set, path, request.postData()),
   });
   await page.goto(`${site.url}/${PRACTICE_ROUTE}`);
   await page.locator(PRACTICE_READY).first().waitFor({ timeout: 60000 });

@@ -24,9 +24,9 @@ const NEXT = '.footer-button[data-action="next"]';
 export const PRACTICE_MOVE = { selector: NEXT };
 export const PRACTICE_TAP = { selector: '.option-row[data-letter="B"]', scope: '.near-slide[data-current]', then: NEXT };
 
-// The bench backend's answers to the practice screen: `set` for the question list, pages of a
+// The bench backend's replies to the practice screen: `set` for the question list, pages of a
 // card of CARD_TOTAL for the answer card (`formBody` is the request's form-encoded body).
-export function practiceAnswer(set, path, formBody) {
+export function practiceReply(set, path, formBody) {
   if (path === '/api/questions/list') return set;
   if (path === '/api/questions/card') return bigCardPage(CARD_TOTAL, Number(new URLSearchParams(formBody || '').get('current_position')) || 1);
   return { error_code: 0 };

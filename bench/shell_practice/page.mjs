@@ -11,10 +11,10 @@ for (const [key, value] of Object.entries(PRACTICE_STORAGE)) localStorage.setIte
 history.replaceState(null, '', PRACTICE_ROUTE);
 
 async function post(path, body = {}) {
-  const answer = await fetch(`${proxy}/api/bench/${path}`, {
+  const reply = await fetch(`${proxy}/api/bench/${path}`, {
     method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body),
   });
-  return answer.json();
+  return reply.json();
 }
 
 function until(check, timeoutMs) {

@@ -10,7 +10,7 @@ import { text } from 'node:stream/consumers';
 import { join } from 'node:path';
 import { bigQuestionSet } from '../screens/practice_data.mjs';
 import { shellEnvironment } from '../../tests/e2e/shell_environment.mjs';
-import { CARD_TOTAL, describeCard, describeClicks, practiceAnswer } from '../screens/practice_timing.mjs';
+import { CARD_TOTAL, describeCard, describeClicks, practiceReply } from '../screens/practice_timing.mjs';
 
 const MOVES = Number(process.env.BENCH_MOVES || 40);
 // The first WebKit start on a fresh machine builds the font cache; later ones take seconds.
@@ -18,7 +18,7 @@ const ROUND_TIMEOUT_MS = 300000;
 const ENGINE = 'in the shell (WebKitGTK, software rendering under Xvfb)';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The backend of one round: the practice answers for `set`, the round's `plan` for the bench
+// The backend of one round: the practice replies for `set`, the round's `plan` for the bench
 // page, and `figures`, which settles with what the page posts back.
 async function startBackend(set, plan) {
   let deliver;
@@ -26,19 +26,19 @@ async function startBackend(set, plan) {
   const respond = async (req, res) => {
     const path = new URL(req.url, 'http://x').pathname;
     const body = await text(req);
-    let answer;
-    if (path === '/api/bench/plan') answer = plan;
+    let reply;
+    if (path === '/api/bench/plan') reply = plan;
     else if (path === '/api/bench/figures') {
       try {
         deliver(JSON.parse(body));
       } catch {
         deliver({ error: `unreadable figures: ${body.slice(0, 200)}` });
       }
-      answer = { error_code: 0 };
-    } else answer = practiceAnswer(set, path, body);
-    res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(answer));
+      reply = { error_code: 0 };
+    } else reply = practiceReply(set, path, body);
+    res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(reply));
   };
-  // A request cut off by the shell's end has nobody left to answer.
+  // A request cut off by the shell's end has nobody left to reply to.
   const server = createServer((req, res) => respond(req, res).catch(() => res.destroy()));
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const close = () => {

@@ -30,7 +30,7 @@ struct Rejection {
 // Nothing when the request may go on to routing. `port` is the one the proxy listens on.
 std::optional<Rejection> admit(const RequestHead& head, unsigned short port, std::uint64_t body_limit);
 
-// The answer to a body that turns out larger than `body_limit` while it is read.
+// The reply to a body that turns out larger than `body_limit` while it is read.
 Rejection body_too_large(std::uint64_t body_limit);
 
 // Whether the path of `target` (up to "?") has a "." or ".." segment, also percent-encoded or

@@ -4,7 +4,7 @@
 // upstream connections, so a request that arrives on a new page connection reuses the connection
 // an earlier one left idle instead of paying a new TCP and TLS handshake. A client serves one
 // exchange at a time: a hung exchange holds only its own, and others get another client.
-// All clients of a pool share TLS sessions and DNS answers; cookies and other state are not shared.
+// All clients of a pool share TLS sessions and DNS lookups; cookies and other state are not shared.
 
 #include <curl/curl.h>
 

@@ -9,7 +9,7 @@
 #include "log.hpp"
 #include "page_stream.hpp"
 #include "proxy.hpp"
-#include "server_answer.hpp"
+#include "server_response.hpp"
 
 namespace tvr::proxy {
 
@@ -51,11 +51,11 @@ std::optional<Rejection> admission(const Parser& parser, const WorkerSettings& s
 enum class Next {
   request,         // it carries a further request
   close,           // closed at once
-  close_draining,  // closed after an answer while the page may still be sending the request
+  close_draining,  // closed after a reply while the page may still be sending the request
 };
 
 struct BodyFailure {
-  Answer answer;      // sent instead of forwarding
+  Response reply;     // sent instead of forwarding
   bool page_stalled;  // nothing more is coming: no point waiting for the rest
 };
 
@@ -82,7 +82,7 @@ std::optional<BodyFailure> read_body(PageStream& page, Parser& parser, const Wor
   return std::nullopt;
 }
 
-// Handles one request whose head has been read, up to and including sending its answer.
+// Handles one request whose head has been read, up to and including sending its reply.
 Next proxy_request(PageStream& page, Parser& parser, const WorkerSettings& settings) {
   const auto& head = parser.get();
   const std::string method(view(head.method_string()));
@@ -93,24 +93,24 @@ Next proxy_request(PageStream& page, Parser& parser, const WorkerSettings& setti
   bool page_stalled = false;
   log_line(concat("proxy request: ", method, " ", request_path(target)));
 
-  Answer answer;
+  Response reply;
   if (const auto rejection = admission(parser, settings)) {
     log_line(refusal_line(rejection->cause, method, target));
-    answer = proxy_error(rejection->status, rejection->reason);
+    reply = proxy_error(rejection->status, rejection->reason);
     input_left = rejection->close;
   } else {
     switch (route_for(method, target)) {
       case Route::preflight:
-        answer = preflight_answer();
+        reply = preflight_response();
         break;
       case Route::refuse:
         log_line(concat("proxy skip unsupported path: ", request_path(target)));
-        answer = proxy_error(404, unsupported_path_reason);
+        reply = proxy_error(404, unsupported_path_reason);
         break;
       case Route::forward: {
         if (!parser.is_done()) {
           if (auto failed = read_body(page, parser, settings, method, target)) {
-            answer = std::move(failed->answer);
+            reply = std::move(failed->reply);
             input_left = true;
             page_stalled = failed->page_stalled;
             break;
@@ -126,16 +126,16 @@ Next proxy_request(PageStream& page, Parser& parser, const WorkerSettings& setti
                             .is_internal = settings.is_internal,
                             .page_gone = [&page] { return page.closed_by_page(); }});
         if (!relayed) return Next::close;
-        answer = std::move(*relayed);
+        reply = std::move(*relayed);
         break;
       }
     }
   }
-  // An unread body would be taken for the next request: such a connection is closed after the answer.
+  // An unread body would be taken for the next request: such a connection is closed after the reply.
   input_left = input_left || !parser.is_done();
   keep_alive = keep_alive && !input_left;
 
-  auto response = to_response(std::move(answer), version, keep_alive);
+  auto response = to_response(std::move(reply), version, keep_alive);
   if (page.write(response, settings.limits.page_step)) return Next::close;
   if (keep_alive) return Next::request;
   return input_left && !page_stalled ? Next::close_draining : Next::close;
@@ -153,7 +153,7 @@ void serve_connection(tcp::socket socket, const WorkerSettings& settings) {
     if (page.read_header(parser, settings.limits.page_step)) break;
     const Next next = proxy_request(page, parser, settings);
     if (next == Next::request) continue;
-    if (next == Next::close_draining) page.close_after_answer(settings.limits.page_step);
+    if (next == Next::close_draining) page.close_after_reply(settings.limits.page_step);
     break;
   }
   page.close();

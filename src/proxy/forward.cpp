@@ -28,7 +28,7 @@ std::string relayed_content_type(std::optional<std::string_view> upstream) {
   return is_header_value(trimmed) ? std::string(trimmed) : std::string(default_content_type);
 }
 
-std::optional<Answer> forward_request(IncomingRequest request, std::string_view base, const UpstreamContext& context) {
+std::optional<Response> forward_request(IncomingRequest request, std::string_view base, const UpstreamContext& context) {
   const std::string path(request_path(request.target));
   auto outcome = send_upstream(
       UpstreamRequest{.method = request.method,
@@ -43,7 +43,7 @@ std::optional<Answer> forward_request(IncomingRequest request, std::string_view 
     return proxy_error(502, "proxy upstream failed: " + outcome.error().description);
   }
 
-  const UpstreamAnswer& upstream = *outcome;
+  const UpstreamResponse& upstream = *outcome;
   const bool is_error = upstream.status >= 400 && upstream.status <= 599;
   const std::string status = std::to_string(upstream.status);
   log_line(concat(is_error ? "proxy upstream status error: " : "proxy upstream status: ", request.method, " ", path,
@@ -52,9 +52,9 @@ std::optional<Answer> forward_request(IncomingRequest request, std::string_view 
     return proxy_error(502, (is_error ? "read upstream error failed: " : "read upstream response failed: ") +
                                 *upstream.body_error);
   }
-  return with_cors(Answer{.status = upstream.status,
-                          .headers = {{"Content-Type", relayed_content_type(upstream.content_type)}},
-                          .body = std::move(outcome->body)});
+  return with_cors(Response{.status = upstream.status,
+                            .headers = {{"Content-Type", relayed_content_type(upstream.content_type)}},
+                            .body = std::move(outcome->body)});
 }
 
 }  // namespace tvr::proxy

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "answer.hpp"
+#include "response.hpp"
 #include "upstream.hpp"
 
 namespace tvr::proxy {
@@ -22,8 +22,8 @@ struct IncomingRequest {
 std::string relayed_content_type(std::optional<std::string_view> upstream);
 
 // Forwards a routed request to `base` followed by its target and turns the outcome into the
-// answer for the web view, writing the upstream log line. Nothing when the page went away while
+// reply for the web view, writing the upstream log line. Nothing when the page went away while
 // it waited.
-std::optional<Answer> forward_request(IncomingRequest request, std::string_view base, const UpstreamContext& context);
+std::optional<Response> forward_request(IncomingRequest request, std::string_view base, const UpstreamContext& context);
 
 }  // namespace tvr::proxy

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "answer.hpp"
+#include "response.hpp"
 
 namespace tvr::proxy {
 

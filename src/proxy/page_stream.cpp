@@ -30,7 +30,7 @@ bool PageStream::closed_by_page() {
   return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
-void PageStream::close_after_answer(std::chrono::milliseconds limit) {
+void PageStream::close_after_reply(std::chrono::milliseconds limit) {
   error_code ec;
   socket_.shutdown(tcp::socket::shutdown_send, ec);
   const auto until = std::chrono::steady_clock::now() + limit;

@@ -29,7 +29,7 @@ class PageStream {
   boost::beast::flat_buffer& buffer() { return buffer_; }
 
   // Each ends with boost::asio::error::timed_out when not done within `limit`; the connection
-  // stays open so that an answer can still be written.
+  // stays open so that a reply can still be written.
   template <class Parser>
   error_code read_header(Parser& parser, std::chrono::milliseconds limit) {
     return run(limit, [&](auto done) { boost::beast::http::async_read_header(socket_, buffer_, parser, done); });
@@ -44,16 +44,16 @@ class PageStream {
   }
 
   // Whether the page has closed its side; never blocks. A web view never half-closes a connection
-  // that awaits an answer, so this means it gave up.
+  // that awaits a reply, so this means it gave up.
   bool closed_by_page();
 
   // Closes the connection at once.
   void close();
 
-  // Closes after an answer that the page may still be sending a request body to: reads and drops
+  // Closes after a reply that the page may still be sending a request body to: reads and drops
   // what comes until the page closes too, for at most `limit`, so that closing with unread bytes
-  // does not reset the connection before the page has read the answer.
-  void close_after_answer(std::chrono::milliseconds limit);
+  // does not reset the connection before the page has read the reply.
+  void close_after_reply(std::chrono::milliseconds limit);
 
  private:
   // Starts an operation with `start(handler)` and runs it to its end or to the deadline, which

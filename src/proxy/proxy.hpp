@@ -1,7 +1,7 @@
 #pragma once
 
 // The local API proxy: an HTTP/1.1 listener on the loopback interface that forwards "/api/" and
-// "/wxcx/" requests of the web client to the backend and relays the answers with CORS headers.
+// "/wxcx/" requests of the web client to the backend and relays the replies with CORS headers.
 
 #include <cstddef>
 #include <expected>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "answer.hpp"
+#include "response.hpp"
 #include "app_config.hpp"
 #include "header_rules.hpp"
 #include "internal_address.hpp"

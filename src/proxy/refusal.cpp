@@ -9,7 +9,7 @@
 #include "admission.hpp"
 #include "log.hpp"
 #include "routing.hpp"
-#include "server_answer.hpp"
+#include "server_response.hpp"
 
 namespace tvr::proxy {
 
@@ -21,7 +21,7 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 constexpr std::string_view busy_reason = "desktop proxy is busy: too many connections";
-// Time for a refused client to send its request head and take the answer.
+// Time for a refused client to send its request head and take the reply.
 constexpr auto refusal_time_limit = std::chrono::seconds(5);
 
 class Refusal : public std::enable_shared_from_this<Refusal> {
@@ -32,12 +32,12 @@ class Refusal : public std::enable_shared_from_this<Refusal> {
     stream_.expires_after(refusal_time_limit);
     parser_.header_limit(header_limit);
     http::async_read_header(stream_, buffer_, parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      if (!ec) self->answer();
+      if (!ec) self->reply();
     });
   }
 
  private:
-  void answer() {
+  void reply() {
     const auto& head = parser_.get();
     const auto method = view(head.method_string());
     const auto path = request_path(view(head.target()));
@@ -50,7 +50,7 @@ class Refusal : public std::enable_shared_from_this<Refusal> {
   }
 
   // Reads what the client still sends until it closes, so that closing does not reset the
-  // connection before the client has read the answer.
+  // connection before the client has read the reply.
   void drain() {
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);

@@ -4,7 +4,7 @@
 
 namespace tvr::proxy {
 
-// Answers a connection past the worker limit with a 503 error reply and closes it, asynchronously
+// Sends a connection past the worker limit a 503 error reply and closes it, asynchronously
 // on the socket's executor so that the listener thread never blocks on it.
 void refuse_connection(boost::asio::ip::tcp::socket socket);
 

@@ -28,7 +28,7 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// The status and headers of the last answer head received (interim 1xx heads are replaced).
+// The status and headers of the last response head received (interim 1xx heads are replaced).
 struct Received {
   unsigned status = 0;
   std::vector<Header> headers;
@@ -286,9 +286,9 @@ Hop perform(CURL* easy, const UpstreamRequest& request, const UpstreamContext& c
 
 }  // namespace
 
-std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest request, const UpstreamContext& context) {
+std::expected<UpstreamResponse, TransportFailure> send_upstream(UpstreamRequest request, const UpstreamContext& context) {
   // Every hop starts from a reset client (no headers or options carried over); its kept-alive
-  // connections stay. The client goes back to the pool before the answer is relayed, so the
+  // connections stay. The client goes back to the pool before the response is relayed, so the
   // page's next call can take it.
   const ClientPool::Lease easy = context.clients.lease();
   if (!easy) return std::unexpected(TransportFailure{"cannot create an HTTP client"});
@@ -325,20 +325,20 @@ std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest re
       continue;
     }
 
-    UpstreamAnswer answer{.status = hop.received.status};
-    if (const std::string* type = hop.received.first("Content-Type")) answer.content_type = *type;
+    UpstreamResponse response{.status = hop.received.status};
+    if (const std::string* type = hop.received.first("Content-Type")) response.content_type = *type;
     if (hop.code != CURLE_OK) {
-      answer.body_error = std::move(hop.failure);
+      response.body_error = std::move(hop.failure);
     } else if (is_gzip(hop.received.first("Content-Encoding")) && !hop.received.body.empty()) {
       if (auto decoded = gunzip(hop.received.body, context.limits.reply_body)) {
-        answer.body = std::move(*decoded);
+        response.body = std::move(*decoded);
       } else {
-        answer.body_error = std::move(decoded.error());
+        response.body_error = std::move(decoded.error());
       }
     } else {
-      answer.body = std::move(hop.received.body);
+      response.body = std::move(hop.received.body);
     }
-    return answer;
+    return response;
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "answer.hpp"
+#include "response.hpp"
 #include "client_pool.hpp"
 #include "limits.hpp"
 
@@ -20,18 +20,18 @@ struct UpstreamRequest {
   std::string body;             // sent only when not empty
 };
 
-struct UpstreamAnswer {
+struct UpstreamResponse {
   unsigned status = 0;
   std::optional<std::string> content_type;  // the first Content-Type value, as received
   std::string body;                         // complete and gzip-decoded, unless body_error is set
   std::optional<std::string> body_error;    // the body could not be read or decoded
 };
 
-// No HTTP answer at all: name resolution, connection, TLS, too many redirects, a refused redirect,
+// No HTTP response at all: name resolution, connection, TLS, too many redirects, a refused redirect,
 // a malformed URL, a time limit, or the page gone.
 struct TransportFailure {
   std::string description;  // without any URL query
-  bool page_gone = false;   // cancelled because the page closed its connection: nobody to answer
+  bool page_gone = false;   // cancelled because the page closed its connection: nobody to reply to
 };
 
 // What an exchange runs with.
@@ -46,7 +46,7 @@ struct UpstreamContext {
 };
 
 // One exchange with the backend on a reset client from the pool, following redirects itself;
-// blocks until the whole answer is in, or a limit of `context.limits` ends it.
-std::expected<UpstreamAnswer, TransportFailure> send_upstream(UpstreamRequest request, const UpstreamContext& context);
+// blocks until the whole response is in, or a limit of `context.limits` ends it.
+std::expected<UpstreamResponse, TransportFailure> send_upstream(UpstreamRequest request, const UpstreamContext& context);
 
 }  // namespace tvr::proxy

@@ -52,7 +52,7 @@ bool BridgeEndpoint::trusted(const PageMessage& message) const {
   return !token_.empty() && message.document_url.starts_with(app_prefix) && message.token == token_;
 }
 
-Reply BridgeEndpoint::answer(const PageMessage& message) const {
+Reply BridgeEndpoint::reply_to(const PageMessage& message) const {
   if (!trusted(message)) return {Reply::Kind::error, "command " + message.command + " not allowed for this page"};
   if (message.command == policy_violation_command) {
     log_("content security policy refused " + message.args("directive").text + ": " +

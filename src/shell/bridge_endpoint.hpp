@@ -1,4 +1,4 @@
-// The page side of the bridge and the shell side that answers it: which documents may call
+// The page side of the bridge and the shell side that replies to it: which documents may call
 // commands, and how a command's outcome becomes the reply the page's promise settles with.
 #pragma once
 
@@ -32,7 +32,7 @@ class BridgeEndpoint {
   // any other origin are refused even though they can reach the message handler.
   bool trusted(const PageMessage& message) const;
 
-  Reply answer(const PageMessage& message) const;
+  Reply reply_to(const PageMessage& message) const;
 
  private:
   std::string token_;

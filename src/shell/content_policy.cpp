@@ -62,7 +62,7 @@ std::string web_origin(std::string_view url) {
 }
 
 std::string content_security_policy(std::string_view backend_base) {
-  // Backend pictures and media come from hosts its answers name (a store for files, not only
+  // Backend pictures and media come from hosts its replies name (a store for files, not only
   // the API host), so any https host; this run's backend also when it is a loopback one over
   // plain http (the substitute backend). Pictures the client makes itself (the image
   // picker's previews) are blob: addresses, and its small icons are inlined as data:.

@@ -1,4 +1,4 @@
-// The Content-Security-Policy sent with every app-scheme answer: the client's own scripts and
+// The Content-Security-Policy sent with every app-scheme reply: the client's own scripts and
 // style sheets, pictures and media of the backend, calls to the proxy, the backend site in
 // the web-page screen's frame, and nothing else.
 #pragma once

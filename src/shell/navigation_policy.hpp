@@ -22,7 +22,7 @@ struct NavigationRequest {
     navigation,
     // The page asks for a new window (a link with a target, window.open).
     new_window,
-    // The main frame has the answer for its next document and is about to show it.
+    // The main frame has the response for its next document and is about to show it.
     main_frame_document,
   } kind;
   std::string url;

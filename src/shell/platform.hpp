@@ -15,7 +15,7 @@
 #include "shell/navigation_policy.hpp"
 #include "shell/view_settings.hpp"
 #include "shell/window_layout.hpp"
-#include "tvr/assets/scheme_answer.hpp"
+#include "tvr/assets/scheme_reply.hpp"
 
 namespace tvr::shell {
 
@@ -34,7 +34,7 @@ struct Reply {
 };
 using ReplyFn = std::function<void(const Reply&)>;
 using MessageHandler = std::function<void(const PageMessage&, const ReplyFn&)>;
-using SchemeHandler = std::function<assets::SchemeAnswer(std::string_view url)>;
+using SchemeHandler = std::function<assets::SchemeReply(std::string_view url)>;
 
 struct WindowSpec {
   std::string title;

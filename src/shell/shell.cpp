@@ -34,16 +34,16 @@ std::expected<void, std::string> run_shell(const AppContext& app, Platform& plat
 
   const std::string policy = content_security_policy(run.backend_base);
   platform.serve_app_scheme(config::app_scheme, [serve = std::move(serve), policy](std::string_view url) {
-    assets::SchemeAnswer answer = serve(url);
-    answer.headers.emplace_back("Content-Security-Policy", policy);
-    return answer;
+    assets::SchemeReply reply = serve(url);
+    reply.headers.emplace_back("Content-Security-Policy", policy);
+    return reply;
   });
 
   const commands::Opener opener = [&platform](const std::string& url) { return platform.open_external(url); };
   const std::string token = random_token();
   auto endpoint = std::make_shared<BridgeEndpoint>(token, std::string(app.response_key), opener, log_line);
   platform.inject_bridge(bridge_handler_name, bridge_script(token, run.proxy_listening),
-                         [endpoint](const PageMessage& message, const ReplyFn& reply) { reply(endpoint->answer(message)); });
+                         [endpoint](const PageMessage& message, const ReplyFn& reply) { reply(endpoint->reply_to(message)); });
   const NavigationPolicy navigation_policy(opener, log_line);
   CrashRecovery recovery;
 

@@ -45,10 +45,10 @@ TEST(EmbeddedStore, HoldsEveryFileOfItsSourceTreeByteForByte) {
 }
 
 TEST(EmbeddedStore, ServesTheEntryPageAtTheRoot) {
-  const SchemeAnswer answer = answer_scheme_request("tvr://localhost/");
-  EXPECT_EQ(answer.status, 200);
-  EXPECT_EQ(answer.content_type, "text/html");
-  EXPECT_TRUE(answer.body == read_file(source_root / "index.html"));
+  const SchemeReply reply = reply_to_scheme_request("tvr://localhost/");
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.content_type, "text/html");
+  EXPECT_TRUE(reply.body == read_file(source_root / "index.html"));
 }
 
 }  // namespace

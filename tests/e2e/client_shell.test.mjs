@@ -54,7 +54,7 @@ test('first start logs in by QR code and lands on home; the next start is signed
   const signedIn = calls(backend, 'home_uni/index').at(-1);
   assert.equal(signedIn.headers.country, '4');
   assert.equal(signedIn.payload.dno, activation.payload.dno);
-  assert.ok(signedIn.encrypted, 'home answers were enciphered, so the client used the key from the shell');
+  assert.ok(signedIn.encrypted, 'home replies were enciphered, so the client used the key from the shell');
 
   assert.equal(await quitShell(id, first), 0);
   assert.equal(first.out.stdout, '');

@@ -23,6 +23,6 @@ export async function fetchWithin(url, what, { timeoutMs = 20000, ...options } =
 // The JSON of a successful reply, fetched with a deadline.
 export async function fetchJson(url, what, options) {
   const reply = await fetchWithin(url, what, options);
-  if (!reply.ok) throw new Error(`${what}: ${url} answered ${reply.status}`);
+  if (!reply.ok) throw new Error(`${what}: ${url} replied ${reply.status}`);
   return reply.json();
 }

@@ -45,12 +45,12 @@ async function startUpstream() {
         req.socket.destroy();
       } else if (req.url === '/api/frame') {
         res.writeHead(200, { 'Content-Type': 'text/html' }).end(`<script>
-          let answer;
+          let reply;
           try {
-            answer = window.webkit.messageHandlers.tvrInvoke.postMessage({ cmd: 'get_encrypted_key', args: {}, token: '' })
+            reply = window.webkit.messageHandlers.tvrInvoke.postMessage({ cmd: 'get_encrypted_key', args: {}, token: '' })
               .then((value) => ({ leaked: value }), (error) => ({ refused: String(error.message || error) }));
-          } catch (error) { answer = Promise.resolve({ refused: 'no handler: ' + error }); }
-          answer.then((result) => parent.postMessage(result, '*'));
+          } catch (error) { reply = Promise.resolve({ refused: 'no handler: ' + error }); }
+          reply.then((result) => parent.postMessage(result, '*'));
         </script>`);
       }
       // /api/hang is left unanswered on purpose.
@@ -78,7 +78,7 @@ function sizeHints(id) {
   return { min: pair('minimum size'), max: pair('maximum size') };
 }
 
-test('the shell serves its page, answers commands for it alone, proxies, persists and exits cleanly', async () => {
+test('the shell serves its page, replies to commands for it alone, proxies, persists and exits cleanly', async () => {
   assert.ok(binary && existsSync(binary), 'SHELL_E2E_BINARY must name the built probe shell');
   const upstream = await startUpstream();
   const folder = mkdtempSync(join(tmpdir(), 'tvr-shell-'));

@@ -13,7 +13,7 @@ import { sleep, within } from './deadlines.mjs';
 
 export { sleep, within, fetchJson } from './deadlines.mjs';
 
-// Polls `check` until it answers something truthy; a check that never settles counts
+// Polls `check` until it returns something truthy; a check that never settles counts
 // against the same deadline.
 export async function waitFor(what, check, timeoutMs = 30000) {
   const deadline = Date.now() + timeoutMs;
@@ -25,7 +25,7 @@ export async function waitFor(what, check, timeoutMs = 30000) {
   }
 }
 
-// Runs an X tool (or any short command) and answers its standard output. A tool that
+// Runs an X tool (or any short command) and returns its standard output. A tool that
 // blocks (xclip on a selection nobody serves, xdotool waiting on a window) is killed after
 // `timeoutMs`, and the failure names the command.
 export function runTool(command, args, { timeoutMs = 20000, encoding = 'utf8', maxBuffer } = {}) {
@@ -136,7 +136,7 @@ export async function typeText(id, text, delayMs = 40) {
   runTool('xdotool', ['type', '--delay', String(delayMs), text], { timeoutMs: 20000 + text.length * delayMs });
 }
 
-// Saves the window's picture and answers how many colours it holds: a blank or unpainted
+// Saves the window's picture and returns how many colours it holds: a blank or unpainted
 // window has only a handful.
 export function screenshot(id, file) {
   mkdirSync(dirname(file), { recursive: true });
@@ -146,7 +146,7 @@ export function screenshot(id, file) {
 
 const watcher = fileURLToPath(new URL('./watch_region.py', import.meta.url));
 
-// Watches a region of the page (page pixels, as for clickPage) for `ms` and answers how many
+// Watches a region of the page (page pixels, as for clickPage) for `ms` and returns how many
 // different pictures it showed: playing media changes its region many times, a player that
 // failed or never started shows one or two. `start` (a click that starts the media, say) runs
 // once the watch has read its first frame, so a short clip is seen from its beginning.
@@ -182,7 +182,7 @@ export function assertRendered(id, name) {
 }
 
 // Starts `binary` on fresh folders against the substitute `backend` (with `env` added to its
-// environment), accepts the agreements and waits for the signed-in home; answers the shell
+// environment), accepts the agreements and waits for the signed-in home; returns the shell
 // and its window id.
 export async function startAtHome(binary, backend, { env } = {}) {
   const shell = launchShell(binary, { target: backend.url, dataHome: mkdtempSync(join(tmpdir(), 'tvr-shell-')), env });
@@ -204,7 +204,7 @@ export function exitOf(shell, cause, timeoutMs = 20000) {
   });
 }
 
-// Quits with Ctrl+Q and answers the exit status. The shell logs every load that the content
+// Quits with Ctrl+Q and returns the exit status. The shell logs every load that the content
 // policy of its pages refused: a page of the client must have had none.
 export async function quitShell(id, shell) {
   await pressKeys(id, 'ctrl+q');

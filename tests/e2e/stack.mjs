@@ -86,8 +86,8 @@ export async function withSignedIn({ route, autoConfirmMs = 200, storage = {}, u
     const landing = autoConfirmMs === null ? /#\/pages\/login\/index/ : /#\/pages\/home\/index/;
     await stack.page.waitForURL(landing, { timeout: 20000 });
     await recordToasts(stack.page);
-    // The home tab stores the current exam when its answer arrives; the route opens after
-    // that, so a late home answer never lands on top of what the test does.
+    // The home tab stores the current exam when its reply arrives; the route opens after
+    // that, so a late home reply never lands on top of what the test does.
     if (route && autoConfirmMs !== null) {
       await waitUntil('the home tab to store its exam', () => readStored(stack.page, 'current_examination_id_0').then((id) => id != null));
     }
@@ -110,11 +110,11 @@ export const openRoute = (page, route) => page.evaluate((r) => { location.hash =
 
 // Drives the substitute backend through its control API; the action must be accepted.
 export async function control(stack, action, body) {
-  const answer = await fetchWithin(`${stack.backend.url}/__control/${action}`, `control ${action}`, {
+  const reply = await fetchWithin(`${stack.backend.url}/__control/${action}`, `control ${action}`, {
     method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body ?? {}),
   });
-  assert.equal(answer.status, 200, `control ${action}`);
-  return answer.json();
+  assert.equal(reply.status, 200, `control ${action}`);
+  return reply.json();
 }
 
 // What the substitute backend kept of the uploads to `path`: form fields, and per file its
@@ -176,7 +176,7 @@ export async function waitUntil(what, check, timeoutMs = 8000) {
 }
 
 // Call before the actions that send requests to the API `path` (such as "user_notes/list");
-// the answer, called later, resolves once the page holds the whole replies of `count` of them
+// what it returns, called later, resolves once the page holds the whole replies of `count` of them
 // and has drawn a frame after the last, so a late reply has been applied or dropped by then.
 export function repliesTaken(page, path, count) {
   let taken = 0;

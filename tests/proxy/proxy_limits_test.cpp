@@ -40,7 +40,7 @@ std::chrono::milliseconds since(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
 }
 
-// A request head as a peer writes it, for an answer after which the proxy closes the connection;
+// A request head as a peer writes it, for a reply after which the proxy closes the connection;
 // `extra` holds further header lines and what follows.
 std::string head(std::string_view request_line, unsigned short port, std::string_view extra = "\r\n") {
   return std::string(request_line) + " HTTP/1.1\r\nHost: " + own_host(port) + "\r\nConnection: close\r\n" +
@@ -70,7 +70,7 @@ TEST_F(ProxyLimits, EveryStallEndsWithinItsLimitAndFreesTheWorker) {
     const char* name;
     std::function<std::string(unsigned short port)> sent;
     std::chrono::milliseconds limit;  // the one that must end it: not before
-    unsigned status;                  // 0: closed without an answer
+    unsigned status;                  // 0: closed without a reply
     std::string reason;               // the error reply's reason, or its start when it ends in "..."
   } cases[] = {
       {"silent connection", [](unsigned short) { return std::string(); }, quick.request_wait, 0, ""},
@@ -146,11 +146,11 @@ TEST_F(ProxyLimits, PageGivingUpCancelsItsUpstreamTransfer) {
   EXPECT_EQ(lines.find("proxy upstream status: GET /api/stall"), std::string::npos) << lines;
 }
 
-TEST_F(ProxyLimits, PageNotReadingItsAnswerIsClosed) {
+TEST_F(ProxyLimits, PageNotReadingItsReplyIsClosed) {
   const unsigned short port = start(quick);
   asio::io_context ioc;
   asio::ip::tcp::socket socket(ioc);
-  // A small window, so that the answer cannot all wait in buffers.
+  // A small window, so that the reply cannot all wait in buffers.
   socket.open(asio::ip::tcp::v4());
   socket.set_option(asio::socket_base::receive_buffer_size(16 * 1024));
   socket.connect({asio::ip::make_address("127.0.0.1"), port});
@@ -170,21 +170,21 @@ TEST_F(ProxyLimits, SizesCappedWithTheErrorReply) {
   constexpr std::size_t reply_cap = 256 * 1024;
   UpstreamServer upstream([](const ReceivedRequest& r) {
     const auto size_after = [&](std::string_view prefix) { return std::stoul(r.target.substr(prefix.size())); };
-    if (r.target == "/api/echo-size") return http_answer(200, {}, std::to_string(r.body.size()));
-    if (r.target.starts_with("/api/reply/")) return http_answer(200, {}, std::string(size_after("/api/reply/"), 'r'));
+    if (r.target == "/api/echo-size") return http_reply(200, {}, std::to_string(r.body.size()));
+    if (r.target.starts_with("/api/reply/")) return http_reply(200, {}, std::string(size_after("/api/reply/"), 'r'));
     if (r.target.starts_with("/api/gzip/")) {
-      return http_answer(200, {{"Content-Encoding", "gzip"}}, gzip(std::string(size_after("/api/gzip/"), 'z')));
+      return http_reply(200, {{"Content-Encoding", "gzip"}}, gzip(std::string(size_after("/api/gzip/"), 'z')));
     }
     // Chunked, so that no Content-Length announces the size.
     const std::string body(size_after("/api/chunked/"), 'c');
-    std::string answer = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    std::string reply = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
     for (std::size_t at = 0; at < body.size(); at += 10000) {
       const std::string piece = body.substr(at, 10000);
       char size[16];
       std::snprintf(size, sizeof size, "%zx", piece.size());
-      answer += std::string(size) + "\r\n" + piece + "\r\n";
+      reply += std::string(size) + "\r\n" + piece + "\r\n";
     }
-    return answer + "0\r\n\r\n";
+    return reply + "0\r\n\r\n";
   });
   StderrCapture log;
   const unsigned short port = start_test_proxy(
@@ -223,7 +223,7 @@ TEST_F(ProxyLimits, SizesCappedWithTheErrorReply) {
 }
 
 TEST(ProxyAdmission, OnlyItsOwnHostAndTheAppsOrALoopbackOrigin) {
-  UpstreamServer upstream([](const ReceivedRequest&) { return http_answer(200, {}, "passed"); });
+  UpstreamServer upstream([](const ReceivedRequest&) { return http_reply(200, {}, "passed"); });
   StderrCapture log;
   const unsigned short port = start_test_proxy({.target = upstream.base()});
   const std::string own = own_host(port);
@@ -292,7 +292,7 @@ TEST(ProxyAdmission, OnlyItsOwnHostAndTheAppsOrALoopbackOrigin) {
 }
 
 TEST(ProxyAdmission, OtherTransferCodingsAndDotSegmentsRefused) {
-  UpstreamServer upstream([](const ReceivedRequest& r) { return http_answer(200, {}, "got " + r.target + " " + r.body); });
+  UpstreamServer upstream([](const ReceivedRequest& r) { return http_reply(200, {}, "got " + r.target + " " + r.body); });
   StderrCapture log;
   const unsigned short port = start_test_proxy({.target = upstream.base()});
   const std::string other_coding = "desktop proxy only accepts the chunked transfer coding";
@@ -327,7 +327,7 @@ TEST(ProxyAdmission, OtherTransferCodingsAndDotSegmentsRefused) {
     ASSERT_TRUE(reply) << *got;
     EXPECT_EQ(reply->result_int(), c.status);
     EXPECT_EQ(c.status == 200 ? reply->body() : reason_of(*reply), c.expected);
-    EXPECT_EQ(got->find("HTTP/1.1", 1), std::string::npos) << "more than one answer";
+    EXPECT_EQ(got->find("HTTP/1.1", 1), std::string::npos) << "more than one reply";
   }
   EXPECT_EQ(upstream.requests().size(), 2u);
   const std::string lines = log.text();
@@ -339,17 +339,17 @@ TEST(ProxyAdmission, OtherTransferCodingsAndDotSegmentsRefused) {
 // The configured backend on 127.0.0.2 counts as an outside address here; 127.0.0.1 (also under the
 // name "localhost") as this machine.
 TEST(ProxyRedirects, NotToThisMachineOrItsNetworksUnlessTheBackendIsThere) {
-  UpstreamServer inner([](const ReceivedRequest&) { return http_answer(200, {}, "inner"); });
+  UpstreamServer inner([](const ReceivedRequest&) { return http_reply(200, {}, "inner"); });
   const std::string inner_port = std::to_string(inner.port());
   std::string front_base;
   UpstreamServer front(
       [&](const ReceivedRequest& r) {
-        const auto to = [](std::string location) { return http_answer(302, {{"Location", location}}, ""); };
+        const auto to = [](std::string location) { return http_reply(302, {{"Location", location}}, ""); };
         if (r.target == "/api/relative") return to("/api/landing");
         if (r.target == "/api/to-front") return to(front_base + "/api/landing");
         if (r.target == "/api/to-inner") return to("http://127.0.0.1:" + inner_port + "/api/x");
         if (r.target == "/api/to-localhost") return to("http://localhost:" + inner_port + "/api/x");
-        return http_answer(200, {}, "front");
+        return http_reply(200, {}, "front");
       },
       std::nullopt, Listen{.address = "127.0.0.2"});
   front_base = front.base();
@@ -387,13 +387,13 @@ TEST(ProxyRedirects, NotToThisMachineOrItsNetworksUnlessTheBackendIsThere) {
 
 TEST(ProxyRedirects, NeverFromHttpsToHttp) {
   const TestPki pki = make_test_pki();
-  UpstreamServer plain([](const ReceivedRequest&) { return http_answer(200, {}, "plain"); });
+  UpstreamServer plain([](const ReceivedRequest&) { return http_reply(200, {}, "plain"); });
   std::string secure_base;
   UpstreamServer secure(
       [&](const ReceivedRequest& r) {
-        if (r.target == "/api/down") return http_answer(302, {{"Location", plain.base() + "/api/x"}}, "");
-        if (r.target == "/api/along") return http_answer(302, {{"Location", secure_base + "/api/landing"}}, "");
-        return http_answer(200, {}, "secure");
+        if (r.target == "/api/down") return http_reply(302, {{"Location", plain.base() + "/api/x"}}, "");
+        if (r.target == "/api/along") return http_reply(302, {{"Location", secure_base + "/api/landing"}}, "");
+        return http_reply(200, {}, "secure");
       },
       pki.server);
   secure_base = secure.base();

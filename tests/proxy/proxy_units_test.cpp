@@ -33,32 +33,32 @@ TEST(ErrorReply, ReasonsParseBackUnchanged) {
       "",
   };
   for (const std::string& reason : reasons) {
-    const Answer answer = proxy_error(502, reason);
-    const auto body = parse_error_body(answer.body);
-    ASSERT_TRUE(body) << answer.body;
+    const Response response = proxy_error(502, reason);
+    const auto body = parse_error_body(response.body);
+    ASSERT_TRUE(body) << response.body;
     EXPECT_EQ(body->error_code, -502);
     EXPECT_EQ(body->error_reason, reason);
   }
 }
 
 TEST(ErrorReply, ExactFormStatusAndHeaders) {
-  const Answer answer = proxy_error(404, unsupported_path_reason);
-  EXPECT_EQ(answer.status, 404u);
-  EXPECT_EQ(answer.body, R"({"error_code":-404,"error_reason":"desktop proxy only supports /api and /wxcx"})");
+  const Response response = proxy_error(404, unsupported_path_reason);
+  EXPECT_EQ(response.status, 404u);
+  EXPECT_EQ(response.body, R"({"error_code":-404,"error_reason":"desktop proxy only supports /api and /wxcx"})");
   std::vector<Header> expected{{"Content-Type", "application/json; charset=utf-8"}};
   expected.insert(expected.end(), expected_cors_headers.begin(), expected_cors_headers.end());
-  EXPECT_EQ(answer.headers, expected);
+  EXPECT_EQ(response.headers, expected);
   EXPECT_EQ(proxy_error(400, "x").body, R"({"error_code":-400,"error_reason":"x"})");
 }
 
 TEST(Cors, AppendedInOrderAfterExistingHeaders) {
-  const Answer answer = with_cors(Answer{.status = 201, .headers = {{"Content-Type", "text/plain"}}, .body = "b"});
-  ASSERT_EQ(answer.headers.size(), 5u);
-  EXPECT_EQ(answer.headers.front(), (Header{"Content-Type", "text/plain"}));
-  EXPECT_TRUE(std::equal(expected_cors_headers.begin(), expected_cors_headers.end(), answer.headers.begin() + 1));
-  EXPECT_EQ(answer.body, "b");
+  const Response response = with_cors(Response{.status = 201, .headers = {{"Content-Type", "text/plain"}}, .body = "b"});
+  ASSERT_EQ(response.headers.size(), 5u);
+  EXPECT_EQ(response.headers.front(), (Header{"Content-Type", "text/plain"}));
+  EXPECT_TRUE(std::equal(expected_cors_headers.begin(), expected_cors_headers.end(), response.headers.begin() + 1));
+  EXPECT_EQ(response.body, "b");
 
-  const Answer preflight = preflight_answer();
+  const Response preflight = preflight_response();
   EXPECT_EQ(preflight.status, 204u);
   EXPECT_EQ(preflight.headers, expected_cors_headers);
   EXPECT_TRUE(preflight.body.empty());

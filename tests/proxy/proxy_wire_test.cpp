@@ -31,7 +31,7 @@ std::string field(const Reply& reply, std::string_view name) {
   return it == reply.end() ? std::string("<absent>") : std::string(it->value().data(), it->value().size());
 }
 
-// The answer's headers other than those the server library adds for framing.
+// The reply's headers other than those the server library adds for framing.
 std::vector<Header> content_headers(const Reply& reply) {
   auto headers = header_list(reply);
   std::erase_if(headers, [](const Header& h) { return h.name == "Content-Length" || h.name == "Connection"; });
@@ -43,20 +43,20 @@ std::vector<Header> with_cors_after(std::vector<Header> first) {
   return first;
 }
 
-// A redirect chain: /api/chain/N answers 302 to /api/chain/N-1, /api/chain/0 answers "end".
+// A redirect chain: /api/chain/N replies 302 to /api/chain/N-1, /api/chain/0 replies "end".
 std::string chain_or(const ReceivedRequest& request, const std::function<std::string()>& otherwise) {
   constexpr std::string_view prefix = "/api/chain/";
   if (!request.target.starts_with(prefix)) return otherwise();
   const int left = std::stoi(request.target.substr(prefix.size()));
-  if (left == 0) return http_answer(200, {{"Content-Type", "text/plain"}}, "end");
-  return http_answer(302, {{"Location", std::string(prefix) + std::to_string(left - 1)}}, "moved");
+  if (left == 0) return http_reply(200, {{"Content-Type", "text/plain"}}, "end");
+  return http_reply(302, {{"Location", std::string(prefix) + std::to_string(left - 1)}}, "moved");
 }
 
 class ProxyWire : public ::testing::Test {
  protected:
-  // The upstream answers by request path; tests add behaviours through `respond`.
+  // The upstream replies by request path; tests add behaviours through `respond`.
   std::function<std::string(const ReceivedRequest&)> respond = [](const ReceivedRequest&) {
-    return http_answer(200, {{"Content-Type", "application/json"}}, R"({"error_code":0})");
+    return http_reply(200, {{"Content-Type", "application/json"}}, R"({"error_code":0})");
   };
   UpstreamServer upstream{[this](const ReceivedRequest& r) { return chain_or(r, [&] { return respond(r); }); }};
 
@@ -129,7 +129,7 @@ TEST_F(ProxyWire, GetWithoutBodyKeepsQueryAndAddsClientDefaults) {
 
 TEST_F(ProxyWire, RelaysErrorStatusBodyAndOnlyContentType) {
   respond = [](const ReceivedRequest&) {
-    return http_answer(500,
+    return http_reply(500,
                        {{"Content-Type", "  application/problem+json  "},
                         {"Set-Cookie", "sid=1"},
                         {"Cache-Control", "no-store"},
@@ -147,7 +147,7 @@ TEST_F(ProxyWire, RelaysErrorStatusBodyAndOnlyContentType) {
 }
 
 TEST_F(ProxyWire, MissingContentTypeGetsDefault) {
-  respond = [](const ReceivedRequest&) { return http_answer(201, {}, "plain"); };
+  respond = [](const ReceivedRequest&) { return http_reply(201, {}, "plain"); };
   const Reply reply = ask(start(), {.target = "/api/x"});
   EXPECT_EQ(reply.result_int(), 201);
   EXPECT_EQ(field(reply, "Content-Type"), "application/json; charset=utf-8");
@@ -157,10 +157,10 @@ TEST_F(ProxyWire, MissingContentTypeGetsDefault) {
 TEST_F(ProxyWire, GzipDecodedOtherCodingsPassedAsReceived) {
   const std::string text(50000, 'z');
   respond = [&](const ReceivedRequest& r) {
-    if (r.target == "/api/gzip") return http_answer(200, {{"Content-Encoding", "gzip"}}, gzip(text));
-    if (r.target == "/api/x-gzip") return http_answer(200, {{"Content-Encoding", "X-GZIP"}}, gzip(text));
-    if (r.target == "/api/broken") return http_answer(200, {{"Content-Encoding", "gzip"}}, "not gzip");
-    return http_answer(200, {{"Content-Encoding", "deflate"}}, "raw-bytes");
+    if (r.target == "/api/gzip") return http_reply(200, {{"Content-Encoding", "gzip"}}, gzip(text));
+    if (r.target == "/api/x-gzip") return http_reply(200, {{"Content-Encoding", "X-GZIP"}}, gzip(text));
+    if (r.target == "/api/broken") return http_reply(200, {{"Content-Encoding", "gzip"}}, "not gzip");
+    return http_reply(200, {{"Content-Encoding", "deflate"}}, "raw-bytes");
   };
   const unsigned short port = start();
   for (const char* target : {"/api/gzip", "/api/x-gzip"}) {
@@ -200,8 +200,8 @@ TEST_F(ProxyWire, FollowsFiveRedirectsAndFailsOnTheSixth) {
 
 TEST_F(ProxyWire, SeeOtherAfterPostBecomesGetWithoutBody) {
   respond = [](const ReceivedRequest& r) {
-    if (r.target == "/api/post") return http_answer(303, {{"Location", "/api/landing?from=post"}}, "");
-    return http_answer(200, {}, "landed " + r.method);
+    if (r.target == "/api/post") return http_reply(303, {{"Location", "/api/landing?from=post"}}, "");
+    return http_reply(200, {}, "landed " + r.method);
   };
   const Reply reply = ask(start(), {.method = "POST",
                                     .target = "/api/post",
@@ -217,11 +217,11 @@ TEST_F(ProxyWire, SeeOtherAfterPostBecomesGetWithoutBody) {
 }
 
 TEST_F(ProxyWire, CredentialsNotCarriedToAnotherOrigin) {
-  UpstreamServer other([](const ReceivedRequest&) { return http_answer(200, {}, "other"); });
+  UpstreamServer other([](const ReceivedRequest&) { return http_reply(200, {}, "other"); });
   respond = [&](const ReceivedRequest& r) {
-    if (r.target == "/api/same") return http_answer(302, {{"Location", "/api/landing"}}, "");
-    if (r.target == "/api/away") return http_answer(302, {{"Location", other.base() + "/api/landing"}}, "");
-    return http_answer(200, {}, "here");
+    if (r.target == "/api/same") return http_reply(302, {{"Location", "/api/landing"}}, "");
+    if (r.target == "/api/away") return http_reply(302, {{"Location", other.base() + "/api/landing"}}, "");
+    return http_reply(200, {}, "here");
   };
   const unsigned short port = start();
   const std::vector<Header> headers{{"Authorization", "Bearer t"}, {"Cookie", "c=1"}, {"X-Trace", "kept"}};
@@ -239,7 +239,7 @@ TEST_F(ProxyWire, CredentialsNotCarriedToAnotherOrigin) {
 
 TEST_F(ProxyWire, TemporaryRedirectOfPostRelayedWithoutLocation) {
   respond = [](const ReceivedRequest&) {
-    return http_answer(307, {{"Location", "/api/elsewhere"}, {"Content-Type", "text/plain"}}, "go there");
+    return http_reply(307, {{"Location", "/api/elsewhere"}, {"Content-Type", "text/plain"}}, "go there");
   };
   const Reply reply = ask(start(), {.method = "POST", .target = "/api/keep", .body = "a=1"});
   EXPECT_EQ(reply.result_int(), 307);
@@ -306,7 +306,7 @@ TEST_F(ProxyWire, MalformedUpstreamBaseIsATransportFailure) {
   }
 }
 
-TEST_F(ProxyWire, PreflightAnsweredLocallyOnAnyPath) {
+TEST_F(ProxyWire, PreflightRepliedToLocallyOnAnyPath) {
   StderrCapture log;
   const unsigned short port = start();
   for (const char* target : {"/api/x", "/other"}) {
@@ -345,7 +345,7 @@ TEST_F(ProxyWire, KeepAliveAndExpectContinue) {
   EXPECT_EQ(connection.send({.target = "/api/one"}).result_int(), 200);
   EXPECT_EQ(connection.send({.target = "/nowhere"}).result_int(), 404);
 
-  // The body is sent only after the proxy's interim 100 answer.
+  // The body is sent only after the proxy's interim 100 reply.
   const std::string head = "POST /api/three HTTP/1.1\r\nHost: " + own_host(port) +
                            "\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n";
   asio::write(connection.socket(), asio::buffer(head));
@@ -364,7 +364,7 @@ TEST_F(ProxyWire, KeepAliveAndExpectContinue) {
 }
 
 TEST_F(ProxyWire, ChunkedAndHeadRequests) {
-  respond = [](const ReceivedRequest& r) { return http_answer(200, {{"Content-Type", "text/plain"}}, "got " + r.body); };
+  respond = [](const ReceivedRequest& r) { return http_reply(200, {{"Content-Type", "text/plain"}}, "got " + r.body); };
   const unsigned short port = start();
   ProxyConnection connection(port);
   http::request<http::string_body> chunked{http::verb::post, "/api/chunked", 11};
@@ -388,7 +388,7 @@ TEST_F(ProxyWire, ChunkedAndHeadRequests) {
 }
 
 TEST_F(ProxyWire, CallsOnNewClientConnectionsShareUpstreamConnections) {
-  respond = [](const ReceivedRequest& r) { return kept_alive_answer(200, {}, r.target); };
+  respond = [](const ReceivedRequest& r) { return kept_alive_reply(200, {}, r.target); };
   const unsigned short port = start();
   for (int i = 0; i < 20; ++i) {
     const std::string target = "/api/call/" + std::to_string(i);
@@ -399,7 +399,7 @@ TEST_F(ProxyWire, CallsOnNewClientConnectionsShareUpstreamConnections) {
 }
 
 TEST_F(ProxyWire, ReusedClientCarriesNothingIntoTheNextCall) {
-  respond = [](const ReceivedRequest&) { return kept_alive_answer(200, {{"Set-Cookie", "sid=1; Path=/"}}, "ok"); };
+  respond = [](const ReceivedRequest&) { return kept_alive_reply(200, {{"Set-Cookie", "sid=1; Path=/"}}, "ok"); };
   const unsigned short port = start();
   ask(port, {.method = "POST",
              .target = "/api/first",
@@ -427,7 +427,7 @@ TEST_F(ProxyWire, HungUpstreamDelaysOnlyItsOwnRequest) {
   std::shared_future<void> released = release.get_future().share();
   respond = [released](const ReceivedRequest& r) {
     if (r.target == "/api/hang") released.wait();
-    return kept_alive_answer(200, {}, r.target);
+    return kept_alive_reply(200, {}, r.target);
   };
   const unsigned short port = start();
   // The hung exchange takes the upstream connection that the first call left idle.
@@ -448,7 +448,7 @@ TEST_F(ProxyWire, ConnectionsPastTheWorkerLimitRefusedPolitely) {
   std::shared_future<void> released = release.get_future().share();
   respond = [released](const ReceivedRequest& r) {
     released.wait();
-    return http_answer(200, {}, r.target);
+    return http_reply(200, {}, r.target);
   };
   StderrCapture log;
   const unsigned short port = start({.max_workers = 1});
@@ -504,7 +504,7 @@ class ProxyTls : public ::testing::Test {
 };
 
 TEST_F(ProxyTls, TrustsOnlyTheGivenRoots) {
-  UpstreamServer secure([](const ReceivedRequest&) { return http_answer(200, {}, "secure"); }, pki.server);
+  UpstreamServer secure([](const ReceivedRequest&) { return http_reply(200, {}, "secure"); }, pki.server);
 
   const Reply trusted = ask(start_test_proxy({.extra_ca_pem = pki.ca_pem, .target = secure.base()}), {.target = "/api/s"});
   EXPECT_EQ(trusted.result_int(), 200);
@@ -527,7 +527,7 @@ TEST_F(ProxyTls, CallsShareConnectionsAndSessions) {
   UpstreamServer secure(
       [released](const ReceivedRequest& r) {
         if (r.target == "/api/hang") released.wait();
-        return kept_alive_answer(200, {}, r.target);
+        return kept_alive_reply(200, {}, r.target);
       },
       pki.server);
   const unsigned short port = start_test_proxy({.extra_ca_pem = pki.ca_pem, .target = secure.base()});

@@ -34,7 +34,7 @@ tvr::commands::ArgumentReader args_with_url(Argument url) {
 
 Argument text(std::string value) { return {.kind = Argument::Kind::text, .text = std::move(value)}; }
 
-TEST(Commands, KeyIsAnsweredAsJsonTextWhateverTheArguments) {
+TEST(Commands, RepliesKeyAsJsonTextWhateverTheArguments) {
   RecordingOpener opener;
   for (const auto& reader : {args_with_url({}), args_with_url(text("https://x"))}) {
     const Outcome outcome = dispatch("get_encrypted_key", reader, key, opener.opener());

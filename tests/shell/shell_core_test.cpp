@@ -34,7 +34,7 @@ BridgeEndpoint endpoint(std::vector<std::string>* opened = nullptr, std::vector<
       });
 }
 
-TEST(BridgeEndpoint, AnswersOnlyTheAppsOwnDocumentCarryingTheToken) {
+TEST(BridgeEndpoint, TrustsOnlyTheAppsOwnDocumentCarryingTheToken) {
   const BridgeEndpoint bridge = endpoint();
   const struct {
     std::string url, token;
@@ -57,7 +57,7 @@ TEST(BridgeEndpoint, MapsCommandOutcomesToReplies) {
   const BridgeEndpoint bridge = endpoint(&opened);
   const std::string app = "tvr://localhost/index.html";
 
-  const Reply key = bridge.answer(message(app, "t0k3n"));
+  const Reply key = bridge.reply_to(message(app, "t0k3n"));
   EXPECT_EQ(key.kind, Reply::Kind::value);
   EXPECT_EQ(key.text, "\"Key12345\"");
 
@@ -65,16 +65,16 @@ TEST(BridgeEndpoint, MapsCommandOutcomesToReplies) {
   open.args = [](std::string_view name) {
     return name == "url" ? tvr::commands::Argument{tvr::commands::Argument::Kind::text, "ftp://x"} : tvr::commands::Argument{};
   };
-  const Reply refused = bridge.answer(open);
+  const Reply refused = bridge.reply_to(open);
   EXPECT_EQ(refused.kind, Reply::Kind::error);
   EXPECT_EQ(refused.text, "only http and https urls can be opened");
   EXPECT_TRUE(opened.empty());
 
-  const Reply unknown = bridge.answer(message(app, "t0k3n", "no_such_command"));
+  const Reply unknown = bridge.reply_to(message(app, "t0k3n", "no_such_command"));
   EXPECT_EQ(unknown.kind, Reply::Kind::error);
   EXPECT_EQ(unknown.text, "command no_such_command not found");
 
-  const Reply foreign = bridge.answer(message("http://127.0.0.1:27777/", "", "get_encrypted_key"));
+  const Reply foreign = bridge.reply_to(message("http://127.0.0.1:27777/", "", "get_encrypted_key"));
   EXPECT_EQ(foreign.kind, Reply::Kind::error);
   EXPECT_EQ(foreign.text.find("Key12345"), std::string::npos);
 }
@@ -96,11 +96,11 @@ TEST(BridgeEndpoint, LogsRefusalsOfTheContentPolicyReportedByTheAppsOwnPage) {
     return tvr::commands::Argument{tvr::commands::Argument::Kind::text,
                                    name == "directive" ? "img-src" : "http://cdn.example/a.png?sid=12s9f"};
   };
-  const Reply answered = bridge.answer(report);
-  EXPECT_EQ(answered.kind, Reply::Kind::value);
-  EXPECT_EQ(answered.text, "null");
+  const Reply replied = bridge.reply_to(report);
+  EXPECT_EQ(replied.kind, Reply::Kind::value);
+  EXPECT_EQ(replied.text, "null");
   report.token = "";
-  EXPECT_EQ(bridge.answer(report).kind, Reply::Kind::error);
+  EXPECT_EQ(bridge.reply_to(report).kind, Reply::Kind::error);
   EXPECT_EQ(logged, std::vector<std::string>{"content security policy refused img-src: http://cdn.example/a.png"});
 }
 

@@ -1,8 +1,8 @@
 // Answer reports that survive a bad network and a restart. Every `questions/answer_question`
 // call goes through this queue: it is written to local storage first, sent in order, and a
-// send that got no answer from the backend (no HTTP answer at all, the local proxy's 502
+// send that got no reply from the backend (no HTTP response at all, the local proxy's 502
 // when the backend is unreachable, or its 503 when all its connections are busy) is retried
-// with growing back-off until the backend answers. Any backend answer, an error included,
+// with growing back-off until the backend replies. Any backend reply, an error included,
 // ends the entry: the backend has decided. Screens never wait on it, except a hand-in,
 // which first sends everything still waiting, its paper's answers among them (`flush`).
 import { showToast } from '@/runtime';
@@ -89,7 +89,7 @@ export function createAnswerQueue({ send, storage, timers = globalThis, notify =
     entries = entries.map((entry) => ({ attempts: 0, ...entry, id: entry.id ?? nextId++ }));
   }
 
-  // true when the backend answered (the entry is done), false when it got no answer.
+  // true when the backend replied (the entry is done), false when it got no reply.
   async function deliver(entry) {
     let response;
     inFlight = entry;
@@ -136,7 +136,7 @@ export function createAnswerQueue({ send, storage, timers = globalThis, notify =
     toldSetAside = true;
   }
 
-  // Sends in order until the queue is empty ('done') or a send got no answer ('failed').
+  // Sends in order until the queue is empty ('done') or a send got no reply ('failed').
   async function drainPass() {
     for (;;) {
       const head = entries.find((entry) => !entry.aside);
@@ -170,12 +170,12 @@ export function createAnswerQueue({ send, storage, timers = globalThis, notify =
   }
 
   // Sends now, back-off or not, every entry not set aside, in order. Resolves true once none
-  // is left, false when one got no answer (it stays queued, its back-off goes on).
+  // is left, false when one got no reply (it stays queued, its back-off goes on).
   async function flush() {
     load();
     const pending = () => entries.some((entry) => !entry.aside);
     while (pass) {
-      // A pass that just met no answer: the network is down now, no use trying again.
+      // A pass that just met no reply: the network is down now, no use trying again.
       if ((await pass) === 'failed' && pending()) return false;
     }
     if (retryTimer !== null) timers.clearTimeout(retryTimer);

@@ -18,7 +18,7 @@ export function createDrafts() {
     },
     // The send running for the target, or null.
     pending: (kind, target) => sending.get(keyOf(kind, target)) ?? null,
-    // Runs `run` for the target unless a send for it is running already (then answers null).
+    // Runs `run` for the target unless a send for it is running already (then returns null).
     // `run` resolves true once the target has what was sent: its draft is then forgotten.
     send(kind, target, run) {
       const key = keyOf(kind, target);

@@ -5,7 +5,7 @@
 export function createLatestRequest() {
   let latest = 0;
   return {
-    // Starts a request; the answer tells, once its reply is in, whether it is still the one
+    // Starts a request; what it returns tells, once its reply is in, whether it is still the one
     // that counts.
     begin() {
       latest += 1;

@@ -1,6 +1,6 @@
-// The four request kinds. Calls never reject: no HTTP answer resolves with an error_code -500 envelope.
+// The four request kinds. Calls never reject: no HTTP response resolves with an error_code -500 envelope.
 // The transport encodes the payload: GET kinds in the query, JSON or form bodies by content type.
-// A backend that could not be reached (no answer, or the local proxy's own failure reply)
+// A backend that could not be reached (no reply, or the local proxy's own failure reply)
 // reads to the user as one message of ours; the technical reason goes to the console.
 import { request as transport, hideLoading } from '@/runtime';
 import { REQUEST_TIMEOUT_MS } from '@/runtime/request.js';
@@ -25,22 +25,22 @@ const WXCX_HEADERS = Object.freeze({
 const API_HEADERS = Object.freeze({ 'Content-Type': 'application/x-www-form-urlencoded; charset=UTF-8' });
 
 // `shown`: what the user reads; the transport's own message stays in errMsg.
-function networkFailureAnswer(error, shown) {
+function networkFailureReply(error, shown) {
   const message = (typeof error?.errMsg === 'string' && error.errMsg)
     || (typeof error?.message === 'string' && error.message)
     || NETWORK_FAILURE_TEXT;
   return { data: { error_code: -500, error_reason: shown ?? message }, errMsg: message, raw: error };
 }
 
-function unreachedAnswer(url, error) {
-  const answer = networkFailureAnswer(error, NETWORK_FAILURE_TEXT);
-  console.warn('backend not reached:', requestPath(url), answer.errMsg);
-  return answer;
+function unreachedReply(url, error) {
+  const reply = networkFailureReply(error, NETWORK_FAILURE_TEXT);
+  console.warn('backend not reached:', requestPath(url), reply.errMsg);
+  return reply;
 }
 
 const requestPath = (url) => String(url ?? '').split('?')[0];
 
-// Any answer's sid becomes the session; -99/-100 with a link jump there after the caller has seen the answer.
+// Any reply's sid becomes the session; -99/-100 with a link jump there after the caller has seen the reply.
 function postProcess(data) {
   const envelope = isContainer(data) ? data : {};
   if (envelope.sid !== undefined && envelope.sid !== null && envelope.sid !== '') setDeviceSid(envelope.sid);
@@ -53,7 +53,7 @@ function postProcess(data) {
   }, ERROR_JUMP_DELAY_MS);
 }
 
-async function handleAnswer(res, url) {
+async function handleReply(res, url) {
   const response = { ...res };
   try {
     response.data = await decodeBody(res?.data);
@@ -78,13 +78,13 @@ export function wrapRequest(operation) {
     try {
       const task = operation({
         ...options,
-        success: (res) => { handleAnswer(res, options.url).then(resolve); },
-        fail: (error) => resolve(unreachedAnswer(options.url, error)),
+        success: (res) => { handleReply(res, options.url).then(resolve); },
+        fail: (error) => resolve(unreachedReply(options.url, error)),
       });
       // The runtime also returns a promise of the same outcome; the callbacks already handle it.
       if (task && typeof task.catch === 'function') task.catch(() => {});
     } catch (error) {
-      resolve(networkFailureAnswer(error));
+      resolve(networkFailureReply(error));
     }
   });
 }
@@ -103,7 +103,7 @@ const kind = (base, method, headers, buildPayload) => (path, params = {}) => {
       timeout: REQUEST_TIMEOUT_MS,
     };
   } catch (error) {
-    return Promise.resolve(networkFailureAnswer(error));
+    return Promise.resolve(networkFailureReply(error));
   }
   return send(options);
 };

@@ -12,11 +12,11 @@ function configuredKey() {
   return config.root.des_key || '';
 }
 
-function normaliseKey(answer) {
-  if (typeof answer === 'string') return answer.trim();
-  if (answer && typeof answer === 'object') {
-    const field = KEY_FIELDS.find((name) => answer[name] != null);
-    return field ? String(answer[field]).trim() : '';
+function normaliseKey(reply) {
+  if (typeof reply === 'string') return reply.trim();
+  if (reply && typeof reply === 'object') {
+    const field = KEY_FIELDS.find((name) => reply[name] != null);
+    return field ? String(reply[field]).trim() : '';
   }
   return '';
 }

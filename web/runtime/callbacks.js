@@ -1,4 +1,4 @@
-// Every operation that takes an options object answers both ways: through the
+// Every operation that takes an options object reports its outcome both ways: through the
 // success/fail/complete callbacks and through the returned Promise.
 
 export function okResult(operation, fields = {}) {
@@ -15,7 +15,7 @@ export function failResult(operation, cause, fields = {}) {
 export function settle(options, work) {
   const opts = options || {};
   const promise = Promise.resolve().then(work);
-  const answered = promise.then(
+  const reported = promise.then(
     (res) => {
       opts.success?.(res);
       opts.complete?.(res);
@@ -27,6 +27,6 @@ export function settle(options, work) {
       throw err;
     },
   );
-  if (opts.fail || opts.complete) answered.catch(() => {});
-  return answered;
+  if (opts.fail || opts.complete) reported.catch(() => {});
+  return reported;
 }

@@ -23,7 +23,7 @@ export async function sharePage() {
   }
 }
 
-// There is no account authorisation on the desktop: the page gets an empty answer
+// There is no account authorisation on the desktop: the page gets an empty reply
 // in the usual shape, merged with whatever detail the tap carried.
 export function authorizeUser(page, tapDetail, emit) {
   const carried = tapDetail !== null && typeof tapDetail === 'object' ? tapDetail : {};

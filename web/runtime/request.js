@@ -1,4 +1,4 @@
-// HTTP transport. Every HTTP status is an answer; only a call that got no answer
+// HTTP transport. Every HTTP status is a reply; only a call that got no reply
 // (time-out, abort, network failure) fails, worded "request:fail <cause>".
 import { failResult, okResult, settle } from './callbacks.js';
 import { appendQuery, formBody } from './encoding.js';
@@ -72,8 +72,8 @@ export function request(options = {}) {
   const target = method === 'GET' ? appendQuery(String(url), data) : String(url);
   const task = timedFetch('request', target, { method, headers: header, body: requestBody(method, data, header) }, timeout);
   const promise = settle(options, () =>
-    task.done.then(({ statusCode, header: answerHeader, text }) =>
-      okResult('request', { data: parseBody(text, dataType), statusCode, header: answerHeader }),
+    task.done.then(({ statusCode, header: replyHeader, text }) =>
+      okResult('request', { data: parseBody(text, dataType), statusCode, header: replyHeader }),
     ),
   );
   promise.abort = task.abort;

@@ -155,7 +155,7 @@ export function createRouter({ routes, tabBar = {}, globalStyle = {}, notFound }
     return okResult('navigateBack');
   }
 
-  // The bar's back button: a page may keep itself open by answering true.
+  // The bar's back button: a page may keep itself open by returning true.
   function backPressed() {
     if (callPageHook(top.value, 'onBackPress', { from: 'backbutton' }) === true) return Promise.resolve();
     return navigateBack(1);

@@ -38,7 +38,7 @@ commands::Argument read_argument(JSCValue* args, std::string_view name) {
   return argument;
 }
 
-// Holds the reply until the handler answers, which may be after the signal has returned.
+// Holds the reply until the handler replies, which may be after the signal has returned.
 void post_reply(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& outcome) {
   if (outcome.kind == Reply::Kind::error) {
     webkit_script_message_reply_return_error_message(reply, outcome.text.c_str());

@@ -84,7 +84,7 @@ NavigationRequest action_request(WebKitNavigationAction* action, bool new_window
   };
 }
 
-// The request a policy decision stands for; nothing for the answers of sub-resources and
+// The request a policy decision stands for; nothing for the responses of sub-resources and
 // sub-frames, which WebKit decides on its own.
 std::optional<NavigationRequest> navigation_request(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
@@ -240,7 +240,7 @@ class GtkPlatform final : public Platform {
     return nullptr;
   }
 
-  // A main-frame load that failed before any answer (an unreachable web address) would be
+  // A main-frame load that failed before any response (an unreachable web address) would be
   // replaced by an error page: it is held to the policy instead, and the client stays.
   static gboolean load_failed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error, gpointer self) {
     if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||

@@ -1,4 +1,4 @@
-// The app scheme: every request of the web view on it is answered by the handler.
+// The app scheme: every request of the web view on it is replied to by the handler.
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -29,7 +29,7 @@ const byImpact = (violations) => violations.reduce((counts, v) => {
 const describe = (violations) => violations.map((v) => `${v.impact} ${v.id}: ${v.targets.slice(0, 4).join(', ')}${v.targets.length > 4 ? ' …' : ''}`).join('\n');
 
 // Waits until the client sent no backend call for a while and no loading mask is up, so that
-// the audit sees the screen as its answers left it.
+// the audit sees the screen as its replies left it.
 async function settled(stack, what) {
   let seen = -1;
   let quietSince = Date.now();
@@ -82,7 +82,7 @@ const SIGNED_IN_STATES = [
   { name: 'explanation review', route: chapterRoute(1102, '&answer_position=1&no_skip_next=1', EXPLAIN), ready: (page) => atPosition(page, 1) },
 ];
 
-// Audits every state in order on one signed-in client; answers the violations per state.
+// Audits every state in order on one signed-in client; returns the violations per state.
 async function auditSignedIn(contrast) {
   const found = {};
   await withSignedIn({}, async (stack) => {

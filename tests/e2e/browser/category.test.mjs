@@ -65,11 +65,11 @@ test('an exam only the second endpoint knows: same parameters twice, then home w
     assert.deepEqual(params(second), params(first));
     assert.equal(await readStored(page, 'current_examination_id_0'), 203);
     assert.equal(await readStored(page, 'current_examination_name_0'), '一级造价工程师');
-    assert.equal(switchLines(stack).length, 2, 'each answer is logged');
+    assert.equal(switchLines(stack).length, 2, 'each reply is logged');
   });
 });
 
-test('a success without exam fields keeps the clicked exam; a text answer is reported without a second call', async () => {
+test('a success without exam fields keeps the clicked exam; a text reply is reported without a second call', async () => {
   await signedIn(ROUTE, async (stack) => {
     const { page } = stack;
     await control(stack, 'switches', { path: 'home/change_examination_code1_v4', fail: 'http500', times: 1 });
@@ -102,7 +102,7 @@ test('a refused switch shows its reason and follows its address; a second click 
   });
 });
 
-test('a switch answer naming the category screen sends the user to login with that screen as the target', async () => {
+test('a switch reply naming the category screen sends the user to login with that screen as the target', async () => {
   await signedIn(`${ROUTE}?back_url=/pages/category/index`, async (stack) => {
     const { page } = stack;
     await view(page).locator('.exam', { hasText: '二级建造师（建筑工程）' }).click();

@@ -109,7 +109,7 @@ test('chapters: a long list keeps the reader\'s place when it is shown again', a
     const place = await body.evaluate((el) => el.scrollTop);
     assert.ok(place > 1000);
 
-    // The reload answers late, so its rows arrive while the list is on screen.
+    // The reload replies late, so its rows arrive while the list is on screen.
     await control(stack, 'switches', { path: 'chapter_menus/index_v5', merge: { chapter_menus: many }, delay_ms: 500 });
     await openRoute(page, '/pages/course_paper_list/index?examination_id=101');
     await view(page).locator('.paper-course').first().waitFor();
@@ -163,7 +163,7 @@ test('past papers: the tagged row opens first, rows open independently, modes an
   });
 });
 
-test('past papers: without a tagged row the first opens, and no exam mode when the answer says so', async () => {
+test('past papers: without a tagged row the first opens, and no exam mode when the reply says so', async () => {
   await withClient({ signedIn: true }, '/pages/chapter_menu_paper_list/index?course_id=22', async (stack) => {
     const { page } = stack;
     await view(page).locator('.paper-modes').waitFor();

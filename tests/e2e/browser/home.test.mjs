@@ -1,5 +1,5 @@
 // The home screen in the built client: normal and forced update popups, an expired session
-// sent back to login, answers that lead away, and a link to a screen the client lacks.
+// sent back to login, replies that lead away, and a link to a screen the client lacks.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { CONSENTED, control, readStored, recordToasts, toasts, waitUntil, withStack } from '../stack.mjs';
@@ -57,12 +57,12 @@ test('is_expired sends the user back to login with a fresh guest session', async
     await page.waitForURL(/#\/pages\/login\/index\?url=%2Fpages%2Fhome%2Findex/, { timeout: 10000 });
     const sid = await readStored(page, 'device_sid_0');
     assert.ok(sid);
-    assert.doesNotMatch(sid.replace(/^\d+/, ''), /^s/, 'the expired answer hands over a guest session');
+    assert.doesNotMatch(sid.replace(/^\d+/, ''), /^s/, 'the expired reply hands over a guest session');
     assert.equal(await page.locator('.update-panel').count(), 0);
   });
 });
 
-test('a home answer that needs an exam choice leads to the category screen', async () => {
+test('a home reply that needs an exam choice leads to the category screen', async () => {
   await withHomeOffering('none', async (stack) => {
     const { page } = stack;
     await page.locator('.subject-name').filter({ hasText: '执业药师（西药）' }).waitFor({ timeout: 10000 });
@@ -74,7 +74,7 @@ test('a home answer that needs an exam choice leads to the category screen', asy
 });
 
 // The request layer follows a -99/-100 link by itself; the screen must not navigate a second time.
-test('a home answer of -100 with a link leads to login once', async () => {
+test('a home reply of -100 with a link leads to login once', async () => {
   await withHomeOffering('none', async (stack) => {
     const { page, consoleLines } = stack;
     await page.locator('.subject-name').filter({ hasText: '执业药师（西药）' }).waitFor({ timeout: 10000 });

@@ -36,7 +36,7 @@ async function focusedNode(page) {
 }
 
 // Presses Tab from the top of the page until the focus comes round again (or leaves the
-// page); answers each stop as the accessibility tree names it, with its place, and checks
+// page); returns each stop as the accessibility tree names it, with its place, and checks
 // that the stops follow the document.
 async function tabStops(page, max = 80) {
   await fromTop(page);

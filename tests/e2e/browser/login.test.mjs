@@ -81,7 +81,7 @@ test('an expired key stops the poll until a new code is fetched', async () => {
     await sleep(2500);
     const polls = calls(stack, 'home_uni/scan_login_result').length;
     await sleep(5000);
-    assert.equal(calls(stack, 'home_uni/scan_login_result').length, polls, 'no poll after the expired answer');
+    assert.equal(calls(stack, 'home_uni/scan_login_result').length, polls, 'no poll after the expired reply');
     assert.equal(await page.locator('.qr-status').textContent(), '二维码已失效，请重新获取');
 
     await page.getByText('重新获取二维码').click();
@@ -92,22 +92,22 @@ test('an expired key stops the poll until a new code is fetched', async () => {
   });
 });
 
-test('a late poll answer about a replaced code leaves the new code and its poll alone', async () => {
+test('a late poll reply about a replaced code leaves the new code and its poll alone', async () => {
   await withStack({ storage: CONSENTED }, async (stack) => {
     const { page } = stack;
     const polls = () => calls(stack, 'home_uni/scan_login_result');
     await page.locator('img.qr-image').waitFor();
     const before = polls().length;
-    // The next poll of the current code is held back and then answers that the code expired.
+    // The next poll of the current code is held back and then replies that the code expired.
     await control(stack, 'switches', { path: 'home_uni/scan_login_result', delay_ms: 3000, times: 1 });
     await control(stack, 'qr/expire?key=latest');
     await waitUntil('the held-back poll', () => polls().length > before);
     const late = polls()[before];
     await page.getByText('重新获取二维码').click();
     await waitUntil('the new code', () => calls(stack, 'home_uni/scan_login_qrcode').length === 2);
-    await waitUntil('the late answer', () => late.status !== undefined, 15000);
+    await waitUntil('the late reply', () => late.status !== undefined, 15000);
     const seen = polls().length;
-    await waitUntil('a poll of the new code after the late answer', () => polls().slice(seen)
+    await waitUntil('a poll of the new code after the late reply', () => polls().slice(seen)
       .some((entry) => entry.payload.scan_key !== late.payload.scan_key), 15000);
     assert.equal(await page.locator('.qr-status').textContent(), '请使用手机端扫码登录');
   });

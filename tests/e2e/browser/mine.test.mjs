@@ -108,11 +108,11 @@ test('settings: "检查更新" explains the desktop has no installer', async () 
 
 // The backend may hand out a new guest session at logout, or none: either way nobody stays
 // signed in, and the personal centre (a tab that stayed alive) drops the previous user's card.
-for (const [answer, logoutSwitch, storedAfter] of [
+for (const [reply, logoutSwitch, storedAfter] of [
   ['a new guest sid', null, 'guest'],
   ['no sid', { omit: ['sid'] }, 'none'],
 ]) {
-  test(`logout answered with ${answer} signs out, and the personal centre shows the logged-out card`, async () => {
+  test(`logout replied to with ${reply} signs out, and the personal centre shows the logged-out card`, async () => {
     await withSignedInStack(async (stack) => {
       const { page } = stack;
       if (logoutSwitch) await bend(stack, { path: 'users/logout', ...logoutSwitch });
@@ -128,7 +128,7 @@ for (const [answer, logoutSwitch, storedAfter] of [
       assert.equal(stack.backend.log.list({ path: 'users/logout' }).length, 1);
       const sid = await readStored(page, 'device_sid_0');
       if (storedAfter === 'none') assert.equal(sid, null, 'the signed-in session id is removed');
-      else assert.match(sid, /^\d*d/, 'the stored session is the guest one of the answer');
+      else assert.match(sid, /^\d*d/, 'the stored session is the guest one of the reply');
       assert.equal(await storedUser(page), null);
 
       await page.getByRole('button', { name: '取消', exact: true }).click();

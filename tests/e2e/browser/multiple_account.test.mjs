@@ -56,7 +56,7 @@ test('the query\'s follow-up address is used and never sent, nor are empty param
   });
 });
 
-test('an address inside the answer\'s data wins over the query\'s', async () => {
+test('an address inside the reply\'s data wins over the query\'s', async () => {
   await multiLogin(`${ROUTE}?login_token=t2&error_url=app%3A%2F%2Fhome%2Fexam_menu`, async (stack) => {
     const { page } = stack;
     const row = view(page).locator('.account-row', { hasText: '10002' });

@@ -1,4 +1,4 @@
-// With the backend stopped, and with a backend that accepts and never answers, through the
+// With the backend stopped, and with a backend that accepts and never replies, through the
 // real proxy: what each action on the practice screen shows. Stopped, every failure reads as
 // our one network message (the proxy's English reason only in the console), a failed load
 // shows as failed with its retry where it stands, and the answers given meanwhile arrive
@@ -111,7 +111,7 @@ test('backend stopped: each action says so in our words, shows what failed as fa
   });
 });
 
-test('a backend that never answers: past the loaded window the next questions show as loading; moves and Escape keep working', { timeout: 240000 }, async () => {
+test('a backend that never replies: past the loaded window the next questions show as loading; moves and Escape keep working', { timeout: 240000 }, async () => {
   await withGate(async (stack, gate) => {
     const { page } = stack;
     await atPosition(page, 8);

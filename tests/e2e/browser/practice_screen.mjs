@@ -38,9 +38,9 @@ export const optionClasses = (page) => slide(page).locator('.option-row').evalua
 
 // Answers recorded by the substitute backend for a chapter set: position → answer.
 export async function recordedAnswers(stack, chapter) {
-  const answer = await fetch(`${stack.backend.url}/__control/practice/answers?method=chapter_questions&chapter_menu_id=${chapter}`);
-  assert.equal(answer.status, 200);
-  const { answers } = await answer.json();
+  const reply = await fetch(`${stack.backend.url}/__control/practice/answers?method=chapter_questions&chapter_menu_id=${chapter}`);
+  assert.equal(reply.status, 200);
+  const { answers } = await reply.json();
   return Object.fromEntries(answers.map((row) => [row.answer_position, row.answer]));
 }
 
@@ -68,7 +68,7 @@ export async function answerShown(page) {
 }
 
 // Waits until the screen was replaced by `route` with `marker` in its query, or (while that
-// screen is not part of the client) the navigation to it was logged. Answers the address.
+// screen is not part of the client) the navigation to it was logged. Returns the address.
 export async function leftFor(stack, route, marker) {
   let address = '';
   await waitUntil(`the way to ${route}`, () => {

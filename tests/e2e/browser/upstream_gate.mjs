@@ -1,7 +1,7 @@
 // A gate between the proxy and the substitute backend, so a test can take the backend away
 // and give it back with its state: open (passes every connection through), stopped (nothing
 // listens on its port, as with the backend down) or hanging (accepts every connection and
-// never answers). A change of state ends the connections under way, so none of the proxy's
+// never replies). A change of state ends the connections under way, so none of the proxy's
 // kept-alive connections goes on as before.
 import net from 'node:net';
 

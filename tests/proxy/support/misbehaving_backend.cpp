@@ -74,8 +74,8 @@ void until_closed(tcp::socket& socket) {
   while (!ec) socket.read_some(asio::buffer(scrap), ec);
 }
 
-void answer(tcp::socket& socket, std::string_view body) {
-  const std::string reply = http_answer(200, {{"Content-Type", "text/plain"}}, body);
+void send_reply(tcp::socket& socket, std::string_view body) {
+  const std::string reply = http_reply(200, {{"Content-Type", "text/plain"}}, body);
   boost::system::error_code ec;
   asio::write(socket, asio::buffer(reply), ec);
 }
@@ -101,11 +101,11 @@ void serve(tcp::socket& socket, MisbehavingBackend::Record& record) {
       std::this_thread::sleep_for(slow_pause);
       read += socket.read_some(asio::buffer(piece), ec);
     }
-    if (!ec) answer(socket, std::to_string(read));
+    if (!ec) send_reply(socket, std::to_string(read));
   } else if (head->target.starts_with("/api/big/")) {
-    answer(socket, std::string(std::stoul(head->target.substr(9)), 'b'));
+    send_reply(socket, std::string(std::stoul(head->target.substr(9)), 'b'));
   } else {
-    answer(socket, "ok");
+    send_reply(socket, "ok");
   }
   until_closed(socket);
   record.add(&MisbehavingBackend::Record::closed, head->target);

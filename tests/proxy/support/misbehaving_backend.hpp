@@ -1,12 +1,12 @@
 #pragma once
 
 // A backend that misbehaves as real networks do, chosen by request path:
-//   /api/ok         answers 200 "ok" at once
-//   /api/stall      reads the request and never answers (until the proxy closes the connection)
-//   /api/trickle    answers a head, then one body byte every 100 ms, never finishing
+//   /api/ok         replies 200 "ok" at once
+//   /api/stall      reads the request and never replies (until the proxy closes the connection)
+//   /api/trickle    sends a reply head, then one body byte every 100 ms, never finishing
 //   /api/slow-read  reads the body 16 kB at a time with pauses, as a slow network takes an
-//                   upload, then answers 200 with the number of bytes it read
-//   /api/big/N      answers 200 with N bytes
+//                   upload, then replies 200 with the number of bytes it read
+//   /api/big/N      replies 200 with N bytes
 // It records what arrived and when the proxy closed each connection.
 
 #include <chrono>

@@ -104,16 +104,16 @@ std::optional<Reply> parse_reply(std::string_view bytes) {
 bool all_workers_free(unsigned short port, std::size_t workers, const Outgoing& call, std::chrono::milliseconds within) {
   const auto until = std::chrono::steady_clock::now() + within;
   for (;;) {
-    // All connected before any is answered, so that each holds a worker of its own.
+    // All connected before any is replied to, so that each holds a worker of its own.
     std::vector<std::unique_ptr<ProxyConnection>> connections;
     for (std::size_t i = 0; i < workers; ++i) connections.push_back(std::make_unique<ProxyConnection>(port));
     std::vector<std::future<Reply>> replies;
     for (auto& connection : connections) {
       replies.push_back(std::async(std::launch::async, [&connection, &call] { return connection->send(call); }));
     }
-    bool all_answered = true;
-    for (auto& reply : replies) all_answered = reply.get().result_int() == 200 && all_answered;
-    if (all_answered) return true;
+    bool all_replied = true;
+    for (auto& reply : replies) all_replied = reply.get().result_int() == 200 && all_replied;
+    if (all_replied) return true;
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

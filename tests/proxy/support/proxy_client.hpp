@@ -48,10 +48,10 @@ class ProxyConnection {
   boost::beast::flat_buffer buffer_;
 };
 
-// Sends `request` on a new connection and returns the answer.
+// Sends `request` on a new connection and returns the reply.
 Reply ask(unsigned short port, const Outgoing& request);
 
-// The answer's header lines in order, as (name, value) pairs.
+// The reply's header lines in order, as (name, value) pairs.
 std::vector<Header> header_list(const Reply& reply);
 
 // For peers that stop half way. Connects to the proxy and writes `bytes` as they are.
@@ -61,12 +61,12 @@ boost::asio::ip::tcp::socket connect_raw(boost::asio::io_context& ioc, unsigned 
 // `within`.
 std::optional<std::string> read_until_closed(boost::asio::ip::tcp::socket& socket, std::chrono::milliseconds within);
 
-// The first answer in `bytes`; nothing when they do not start with a complete one.
+// The first reply in `bytes`; nothing when they do not start with a complete one.
 std::optional<Reply> parse_reply(std::string_view bytes);
 
-// Whether `workers` calls at once, each on a connection of its own, are all answered by the
+// Whether `workers` calls at once, each on a connection of its own, are all replied to by the
 // upstream within `within` (retried while some are refused as busy): then every worker is free.
-// `call` must be answered 200.
+// `call` must get a 200 reply.
 bool all_workers_free(unsigned short port, std::size_t workers, const Outgoing& call, std::chrono::milliseconds within);
 
 }  // namespace tvr::proxy::testing

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "answer.hpp"
+#include "response.hpp"
 
 namespace tvr::proxy::testing {
 
-// The cross-origin header set every answer must end with, written out independently of the proxy.
+// The cross-origin header set every reply must end with, written out independently of the proxy.
 extern const std::vector<Header> expected_cors_headers;
 
 // `text` compressed as one gzip member.

@@ -43,13 +43,13 @@ namespace {
 
 std::string text(beast::string_view view) { return {view.data(), view.size()}; }
 
-bool announces_close(std::string_view answer) {
-  std::string head = std::string(answer.substr(0, answer.find("\r\n\r\n"))) + "\r\n";
+bool announces_close(std::string_view reply) {
+  std::string head = std::string(reply.substr(0, reply.find("\r\n\r\n"))) + "\r\n";
   std::ranges::transform(head, head.begin(), [](unsigned char c) { return std::tolower(c); });
   return head.find("\r\nconnection: close\r\n") != std::string::npos;
 }
 
-std::string answer_with(unsigned status, const std::vector<Header>& headers, std::string_view body,
+std::string reply_with(unsigned status, const std::vector<Header>& headers, std::string_view body,
                         std::string_view framing) {
   std::string out = "HTTP/1.1 " + std::to_string(status) + " Test\r\n";
   for (const Header& header : headers) out += header.name + ": " + header.value + "\r\n";
@@ -81,9 +81,9 @@ void serve(Stream& stream, UpstreamServer::State& state) {
       state.requests.push_back(request);
     }
     state.arrived.notify_all();
-    const std::string answer = state.handler(request);
-    asio::write(stream, asio::buffer(answer), ec);
-    if (ec || announces_close(answer)) return;
+    const std::string reply = state.handler(request);
+    asio::write(stream, asio::buffer(reply), ec);
+    if (ec || announces_close(reply)) return;
   }
 }
 
@@ -101,7 +101,7 @@ void serve_connection(tcp::socket socket, const std::shared_ptr<UpstreamServer::
   } else {
     serve(socket, *state);
     socket.shutdown(tcp::socket::shutdown_send, ec);
-    // Let the client read the whole answer before the socket closes.
+    // Let the client read the whole reply before the socket closes.
     std::array<char, 1024> scrap;
     while (!ec) socket.read_some(asio::buffer(scrap), ec);
   }
@@ -117,12 +117,12 @@ std::vector<std::string> ReceivedRequest::values(std::string_view name) const {
   return out;
 }
 
-std::string http_answer(unsigned status, const std::vector<Header>& headers, std::string_view body) {
-  return answer_with(status, headers, body, "Connection: close\r\n");
+std::string http_reply(unsigned status, const std::vector<Header>& headers, std::string_view body) {
+  return reply_with(status, headers, body, "Connection: close\r\n");
 }
 
-std::string kept_alive_answer(unsigned status, const std::vector<Header>& headers, std::string_view body) {
-  return answer_with(status, headers, body, "");
+std::string kept_alive_reply(unsigned status, const std::vector<Header>& headers, std::string_view body) {
+  return reply_with(status, headers, body, "");
 }
 
 UpstreamServer::UpstreamServer(Handler handler, std::optional<TlsIdentity> tls, Listen listen)

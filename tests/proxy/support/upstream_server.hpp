@@ -1,7 +1,7 @@
 #pragma once
 
 // A real HTTP(S) server on a loopback port standing in for the backend: it records every request
-// and answers with the raw bytes its handler returns. It closes the connection after an answer
+// and replies with the raw bytes its handler returns. It closes the connection after a reply
 // that says "Connection: close", and otherwise waits on it for the next request. Or, for peers
 // that misbehave, it runs a script of its own on each connection.
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "answer.hpp"
+#include "response.hpp"
 
 namespace tvr::proxy::testing {
 
@@ -26,11 +26,11 @@ struct ReceivedRequest {
   std::vector<std::string> values(std::string_view name) const;
 };
 
-// A complete HTTP/1.1 answer, with Content-Length and "Connection: close" appended to `headers`.
-std::string http_answer(unsigned status, const std::vector<Header>& headers, std::string_view body);
+// A complete HTTP/1.1 reply, with Content-Length and "Connection: close" appended to `headers`.
+std::string http_reply(unsigned status, const std::vector<Header>& headers, std::string_view body);
 
-// The same answer with Content-Length only: the connection stays open for further requests.
-std::string kept_alive_answer(unsigned status, const std::vector<Header>& headers, std::string_view body);
+// The same reply with Content-Length only: the connection stays open for further requests.
+std::string kept_alive_reply(unsigned status, const std::vector<Header>& headers, std::string_view body);
 
 struct TlsIdentity {
   std::string cert_file;
@@ -49,7 +49,7 @@ class UpstreamServer {
   using Script = std::function<void(boost::asio::ip::tcp::socket&)>;
 
   explicit UpstreamServer(Handler handler, std::optional<TlsIdentity> tls = std::nullopt, Listen listen = {});
-  // Runs `script` on every connection (plain HTTP) in place of reading requests and answering.
+  // Runs `script` on every connection (plain HTTP) in place of reading requests and replying.
   explicit UpstreamServer(Script script, Listen listen = {});
   ~UpstreamServer();
   UpstreamServer(const UpstreamServer&) = delete;

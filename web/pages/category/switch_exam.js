@@ -20,12 +20,12 @@ async function askSwitch(endpoint, params) {
   return res;
 }
 
-// The answer's sid is already the session: the request layer keeps it.
-function finishSwitch(answer, examinationId, name) {
-  const exam = currentExamFrom(answer, examinationId, name);
+// The reply's sid is already the session: the request layer keeps it.
+function finishSwitch(reply, examinationId, name) {
+  const exam = currentExamFrom(reply, examinationId, name);
   if (exam.id !== null) setStorage(STORAGE_KEYS.currentExaminationId, exam.id);
   if (exam.name !== null) setStorage(STORAGE_KEYS.currentExaminationName, exam.name);
-  const destination = switchDestination(answer);
+  const destination = switchDestination(reply);
   if (destination.login) goLogin(destination.login);
   else navigateByUrl(destination.link, { replace: true });
 }
@@ -42,15 +42,15 @@ export function createExamSwitcher({ onBusyChange = () => {} } = {}) {
       const params = switchParams({ examinationId, src, backUrl });
       let res = await askSwitch(FIRST_ENDPOINT, params);
       if (needsSecondEndpoint(res)) res = await askSwitch(SECOND_ENDPOINT, params);
-      const answer = res.data;
-      if (answer === null || typeof answer !== 'object') {
+      const reply = res.data;
+      if (reply === null || typeof reply !== 'object') {
         showToast('切换考试接口返回异常');
-      } else if (isSuccess(answer)) {
-        finishSwitch(answer, examinationId, name);
+      } else if (isSuccess(reply)) {
+        finishSwitch(reply, examinationId, name);
       } else {
-        showToast(answer.error_reason || '切换考试失败');
+        showToast(reply.error_reason || '切换考试失败');
         // A -99/-100 link is followed by the request layer already.
-        if (answer.error_url && !errorJumpLink(answer)) navigateByUrl(answer.error_url, { replace: true, requireLogin: false });
+        if (reply.error_url && !errorJumpLink(reply)) navigateByUrl(reply.error_url, { replace: true, requireLogin: false });
       }
     } finally {
       busy = false;

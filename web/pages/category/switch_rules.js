@@ -1,4 +1,4 @@
-// Decisions of the exam switch that depend only on the answers.
+// Decisions of the exam switch that depend only on the replies.
 export const CATEGORY_ROUTE = '/pages/category/index';
 export const HOME_LINK = 'app://home';
 
@@ -18,10 +18,10 @@ export function needsSecondEndpoint(res) {
   return Number(res.statusCode) === 404 || message.includes('404');
 }
 
-// Exam to keep on the device after a successful switch: the answer's values, else the clicked ones.
-export function currentExamFrom(answer, examinationId, name) {
-  const id = Number(isBlank(answer.current_examination_id) ? examinationId : answer.current_examination_id);
-  const nameText = [answer.current_examination_name, answer.examination_name, name]
+// Exam to keep on the device after a successful switch: the reply's values, else the clicked ones.
+export function currentExamFrom(reply, examinationId, name) {
+  const id = Number(isBlank(reply.current_examination_id) ? examinationId : reply.current_examination_id);
+  const nameText = [reply.current_examination_name, reply.examination_name, name]
     .find((candidate) => !isBlank(candidate));
   return {
     id: id > 0 ? id : null,
@@ -29,8 +29,8 @@ export function currentExamFrom(answer, examinationId, name) {
   };
 }
 
-// Where a successful switch leads: to login (back to this screen) or to the answer's page.
-export function switchDestination(answer) {
-  const target = isBlank(answer.error_url) ? HOME_LINK : String(answer.error_url).trim();
+// Where a successful switch leads: to login (back to this screen) or to the reply's page.
+export function switchDestination(reply) {
+  const target = isBlank(reply.error_url) ? HOME_LINK : String(reply.error_url).trim();
   return target.includes(CATEGORY_ROUTE) ? { login: CATEGORY_ROUTE } : { link: target };
 }

@@ -1,4 +1,4 @@
-// Brings the backend's category answer to exactly three levels (top category → group →
+// Brings the backend's category reply to exactly three levels (top category → group →
 // exam) and marks the exams the user already prepares for. Marks start with "_" so they
 // are never mistaken for backend fields.
 
@@ -17,10 +17,10 @@ function groupsOf(top) {
   });
 }
 
-export function normalizeCategoryTree(answer) {
-  const myMenus = asList(answer?.my_menus).map((exam) => ({ ...exam, cid: exam.examination_id, _selected: true }));
+export function normalizeCategoryTree(reply) {
+  const myMenus = asList(reply?.my_menus).map((exam) => ({ ...exam, cid: exam.examination_id, _selected: true }));
   const ownCids = new Set(myMenus.map((exam) => exam.cid).filter((cid) => cid !== undefined && cid !== null && cid !== '').map(String));
-  const menus = asList(answer?.menus).map((top) => ({
+  const menus = asList(reply?.menus).map((top) => ({
     ...top,
     sub_menus: groupsOf(top).map((group) => ({
       ...group,

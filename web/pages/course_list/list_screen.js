@@ -1,5 +1,5 @@
 // What the four list screens share: the title from the query, and one load that hands
-// the whole query to the backend and keeps the answer only when it succeeded.
+// the whole query to the backend and keeps the reply only when it succeeded.
 import { markRaw } from 'vue';
 import { setNavigationBarTitle } from '@/runtime';
 import { postApiRequest } from '@/core/request';

@@ -21,8 +21,8 @@ export function progressListPage({ titleParam, endpoint, listField, mayOpen = ()
     },
 
     async onShow() {
-      const answer = await fetchList(endpoint, this.query);
-      if (answer) showInSlices(this, 'rows', listOf(answer[listField]));
+      const reply = await fetchList(endpoint, this.query);
+      if (reply) showInSlices(this, 'rows', listOf(reply[listField]));
     },
 
     openRow(row) {

@@ -1,4 +1,4 @@
-// Question-bank records of "home/exam_menu_v6" and what the screen does with an answer.
+// Question-bank records of "home/exam_menu_v6" and what the screen does with a reply.
 import { isSuccess, errorJumpLink } from '@/core/envelope';
 import { CATEGORY_ROUTE } from '../category/switch_rules';
 
@@ -41,10 +41,10 @@ const REDIRECT_CODES = new Set([-99, -100, -200]);
 
 // One of: show records (with the return overlay when none), redirect (or nothing, when the
 // request layer follows the -99/-100 link itself), or refusal.
-export function examMenuOutcome(answer) {
-  const data = answer && typeof answer === 'object' ? answer : {};
+export function examMenuOutcome(reply) {
+  const data = reply && typeof reply === 'object' ? reply : {};
   const code = Number(data.error_code);
-  if (isSuccess(answer)) {
+  if (isSuccess(reply)) {
     const records = (Array.isArray(data.exam_menus) ? data.exam_menus : [])
       .filter((item) => item && typeof item === 'object').map(normalizeExamMenu);
     return { kind: 'records', records, overlay: records.length === 0 };

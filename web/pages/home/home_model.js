@@ -1,4 +1,4 @@
-// Turning the home answers into what the screen shows: the current exam, the banners,
+// Turning the home replies into what the screen shows: the current exam, the banners,
 // the two quick entries and the exam menus (question banks with their chapter points).
 import { isSuccess, errorJumpLink } from '@/core/envelope';
 
@@ -12,35 +12,35 @@ function firstPresent(source, names) {
   return name === undefined ? undefined : source[name];
 }
 
-export function readExamId(answer, storedId) {
-  const raw = answer?.current_examination_id;
+export function readExamId(reply, storedId) {
+  const raw = reply?.current_examination_id;
   if (isPresent(raw) && Number.isFinite(Number(raw))) return Number(raw);
   const stored = Number(storedId);
   return Number.isFinite(stored) && isPresent(storedId) ? stored : 0;
 }
 
-export function readExamName(answer, storedName) {
-  const name = firstPresent(answer, ['current_examination_name', 'examination_name']);
+export function readExamName(reply, storedName) {
+  const name = firstPresent(reply, ['current_examination_name', 'examination_name']);
   if (name !== undefined) return String(name);
   return isPresent(storedName) ? String(storedName) : NO_EXAM_NAME;
 }
 
-export function readBanners(answer) {
-  const list = Array.isArray(answer)
-    ? answer
-    : ['banners', 'banner_list', 'data', 'list', 'items'].map((name) => answer?.[name]).find(Array.isArray);
+export function readBanners(reply) {
+  const list = Array.isArray(reply)
+    ? reply
+    : ['banners', 'banner_list', 'data', 'list', 'items'].map((name) => reply?.[name]).find(Array.isArray);
   return (list || []).map((banner) => ({
     image_url: String(firstPresent(banner, ['image_url', 'imageUrl', 'cover_image_url', 'cover_image_small_url']) ?? ''),
     url: String(banner?.url ?? ''),
   }));
 }
 
-// An answer that cannot be shown without an exam choice (or a fresh session) sends the user away.
-export function needsExamChoice(answer) {
-  const code = Number(answer?.error_code);
+// A reply that cannot be shown without an exam choice (or a fresh session) sends the user away.
+export function needsExamChoice(reply) {
+  const code = Number(reply?.error_code);
   return [-99, -100, -200].includes(code)
-    || Number(answer?.need_auth) === 1
-    || String(answer?.error_url ?? '').includes(CATEGORY_ROUTE);
+    || Number(reply?.need_auth) === 1
+    || String(reply?.error_url ?? '').includes(CATEGORY_ROUTE);
 }
 
 export const BUILT_IN_ENTRIES = Object.freeze([
@@ -92,13 +92,13 @@ export function examMenuLink(menu) {
   return menu.course_id ? `app://courses/detail?course_id=${menu.course_id}` : '';
 }
 
-// What a home answer leads to: show it, leave for the exam choice (its own link, else the
+// What a home reply leads to: show it, leave for the exam choice (its own link, else the
 // category screen; a -99/-100 link the request layer follows by itself), or stay with what
 // is shown and say why.
-export function homeLoadOutcome(answer, examId) {
-  if (isSuccess(answer)) return { action: 'show' };
-  if (needsExamChoice(answer)) {
-    return errorJumpLink(answer) ? { action: 'followed' } : { action: 'leave', url: String(answer?.error_url ?? '') };
+export function homeLoadOutcome(reply, examId) {
+  if (isSuccess(reply)) return { action: 'show' };
+  if (needsExamChoice(reply)) {
+    return errorJumpLink(reply) ? { action: 'followed' } : { action: 'leave', url: String(reply?.error_url ?? '') };
   }
-  return { action: 'stay', askForExam: !(examId > 0), reason: String(answer?.error_reason ?? '') };
+  return { action: 'stay', askForExam: !(examId > 0), reason: String(reply?.error_reason ?? '') };
 }

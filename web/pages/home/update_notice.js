@@ -1,4 +1,4 @@
-// Reading the home screen's version check answer: a session that has expired, or an
+// Reading the home screen's version check reply: a session that has expired, or an
 // update to announce (possibly forced), or nothing.
 import { isFilled, pick } from '@/core/pick';
 import { compareVersions } from '@/core/version';
@@ -16,15 +16,15 @@ export function checkUpdateParams(config, versionName, versionCode) {
 }
 
 // { expired: true, sid } | { update: null } | { update: { title, version, lines, url, force } }
-export function readUpdateNotice(answer, client) {
-  const nested = isObject(answer?.data) ? answer.data : {};
+export function readUpdateNotice(reply, client) {
+  const nested = isObject(reply?.data) ? reply.data : {};
   // Either place may say so; a 0 at the top level does not hide a 1 inside data.
-  if ([answer?.is_expired, nested.is_expired].some((flag) => Number(flag) === 1)) {
-    return { expired: true, sid: String(pick(answer, ['sid']) ?? pick(nested, ['sid']) ?? '') };
+  if ([reply?.is_expired, nested.is_expired].some((flag) => Number(flag) === 1)) {
+    return { expired: true, sid: String(pick(reply, ['sid']) ?? pick(nested, ['sid']) ?? '') };
   }
-  const code = answer?.error_code;
+  const code = reply?.error_code;
   if (isFilled(code) && Number(code) !== 0) return { update: null };
-  const source = Object.keys(nested).length ? nested : (answer || {});
+  const source = Object.keys(nested).length ? nested : (reply || {});
 
   const versionName = String(pick(source, ['version_name', 'latest_version_name', 'ver', 'version']) ?? '');
   const versionCode = Number(pick(source, ['version_code', 'latest_version_code', 'verc'])) || 0;

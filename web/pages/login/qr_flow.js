@@ -5,7 +5,7 @@
 // without a page.
 import { isSuccess } from '@/core/envelope';
 import { createLatestRequest } from '@/core/latest_request';
-import { readQrCodeAnswer, readSessionId, classifyStatusWord } from './scan_answer';
+import { readQrCodeReply, readSessionId, classifyStatusWord } from './scan_reply';
 
 export const POLL_INTERVAL_MS = 2000;
 
@@ -41,7 +41,7 @@ export function createQrLoginFlow(services, publish) {
   const state = initialQrState();
   let timer = null;
   let succeeded = false;
-  // A scan result is applied only while its code is still the one on show, so a late answer
+  // A scan result is applied only while its code is still the one on show, so a late reply
   // about a replaced code cannot stop or overwrite the new one.
   const scanChecks = createLatestRequest();
   // Polling runs only while the screen is visible; a code that arrives while it is hidden
@@ -75,14 +75,14 @@ export function createQrLoginFlow(services, publish) {
         set({ qrLoginStatusText: QR_TEXT.initFailed });
         return;
       }
-      const answer = (await services.requestQrCode())?.data;
-      if (!isSuccess(answer)) {
-        const reason = answer?.error_reason || QR_TEXT.qrFailed;
+      const reply = (await services.requestQrCode())?.data;
+      if (!isSuccess(reply)) {
+        const reason = reply?.error_reason || QR_TEXT.qrFailed;
         set({ qrLoginStatusText: reason });
         services.toast(reason);
         return;
       }
-      const { imageUrl, scanKey } = readQrCodeAnswer(answer);
+      const { imageUrl, scanKey } = readQrCodeReply(reply);
       if (!imageUrl) {
         set({ qrLoginStatusText: QR_TEXT.noImage });
         return;
@@ -106,24 +106,24 @@ export function createQrLoginFlow(services, publish) {
     const isCurrent = scanChecks.begin();
     set({ qrChecking: true });
     try {
-      const answer = (await services.requestScanResult(state.qrLoginToken))?.data;
+      const reply = (await services.requestScanResult(state.qrLoginToken))?.data;
       if (!isCurrent()) return;
-      if (!isSuccess(answer)) {
-        set({ qrLoginStatusText: answer?.error_reason || QR_TEXT.awaitingConfirm });
-        if (manual && answer?.error_reason) services.toast(answer.error_reason);
+      if (!isSuccess(reply)) {
+        set({ qrLoginStatusText: reply?.error_reason || QR_TEXT.awaitingConfirm });
+        if (manual && reply?.error_reason) services.toast(reply.error_reason);
         return;
       }
-      const sid = readSessionId(answer);
+      const sid = readSessionId(reply);
       if (sid) {
         succeeded = true;
         stopPolling();
         services.storeSid(sid);
         set({ qrLoginStatusText: QR_TEXT.succeeded });
         services.toast(QR_TEXT.loginToast, 'success');
-        await services.afterLogin(answer.error_url || '');
+        await services.afterLogin(reply.error_url || '');
         return;
       }
-      const status = classifyStatusWord(answer);
+      const status = classifyStatusWord(reply);
       if (status === 'expired') {
         stopPolling();
         set({ qrLoginStatusText: QR_TEXT.expired });
@@ -169,7 +169,7 @@ export function createQrLoginFlow(services, publish) {
 
 export const HOME_ROUTE = '/pages/home/index';
 
-// Where a successful login leads: the answer's own link first (it may ask for an account
+// Where a successful login leads: the reply's own link first (it may ask for an account
 // choice), then the page that sent the user here, then home.
 export function afterLoginTarget(errorUrl, jumpUrl) {
   const target = [errorUrl, jumpUrl].find((candidate) => typeof candidate === 'string' && candidate !== '') || HOME_ROUTE;

@@ -33,13 +33,13 @@ export function profileView(raw) {
   };
 }
 
-export function isExpiredSession(answer) {
-  return [-100, -200].includes(Number(answer?.error_code));
+export function isExpiredSession(reply) {
+  return [-100, -200].includes(Number(reply?.error_code));
 }
 
-// users/detail: success is code 0 or an answer that plainly carries a user.
-export function readUserDetailAnswer(answer) {
-  const body = isObject(answer) ? answer : {};
+// users/detail: success is code 0 or a reply that plainly carries a user.
+export function readUserDetailReply(reply) {
+  const body = isObject(reply) ? reply : {};
   const code = body.error_code;
   const ok = (typeof code === 'number' || (typeof code === 'string' && code.trim() !== '')) && Number(code) === 0
     || ['user_info', 'nickname', 'uid', 'id'].some((name) => body[name] !== undefined);

@@ -3,7 +3,7 @@
 import { getApiRequest, postApiRequest } from '@/core/request';
 import { STORAGE_KEYS, getStorage, setStorage, removeStorage } from '@/core/storage';
 import { setDeviceSid, clearDeviceSid, clearXcxCode } from '@/core/device';
-import { readUserDetailAnswer } from './profile_view';
+import { readUserDetailReply } from './profile_view';
 
 export function readCachedUser() {
   const record = getStorage(STORAGE_KEYS.mineUserInfo);
@@ -18,13 +18,13 @@ export function removeCachedUser() {
   removeStorage(STORAGE_KEYS.mineUserInfo);
 }
 
-// { ok: true, record, answer } with the record cached, or { ok: false, answer }.
+// { ok: true, record, reply } with the record cached, or { ok: false, reply }.
 export async function fetchUserDetail() {
-  const answer = (await getApiRequest('users/detail'))?.data;
-  const { ok, record } = readUserDetailAnswer(answer);
-  if (!ok) return { ok: false, answer: answer && typeof answer === 'object' ? answer : {} };
+  const reply = (await getApiRequest('users/detail'))?.data;
+  const { ok, record } = readUserDetailReply(reply);
+  if (!ok) return { ok: false, reply: reply && typeof reply === 'object' ? reply : {} };
   writeCachedUser(record);
-  return { ok: true, record, answer };
+  return { ok: true, record, reply };
 }
 
 export async function updateUser(fields) {
@@ -36,7 +36,7 @@ export async function logoutRequest() {
 }
 
 // The old session always goes, so a shared computer is never left signed in; a new sid
-// from the logout answer becomes the session, and without one the next start activates anew.
+// from the logout reply becomes the session, and without one the next start activates anew.
 export function localLogout(sid) {
   clearDeviceSid();
   setDeviceSid(sid);

@@ -1,7 +1,7 @@
 import { decodeParam } from '@/core/url';
 
 // Account choice: the request parameters from the page query, the rows of the list
-// answer, and where a successful choice leads.
+// reply, and where a successful choice leads.
 export const HOME_LINK = 'app://home';
 
 const text = (value) => (value === undefined || value === null ? '' : String(value).trim());
@@ -17,18 +17,18 @@ export function accountRequestFrom(query) {
   return { params, followUp };
 }
 
-export function accountRows(answer) {
+export function accountRows(reply) {
   const nonEmptyList = (value) => Array.isArray(value) && value.length > 0;
-  const list = nonEmptyList(answer?.users) ? answer.users : (nonEmptyList(answer?.data?.users) ? answer.data.users : []);
+  const list = nonEmptyList(reply?.users) ? reply.users : (nonEmptyList(reply?.data?.users) ? reply.data.users : []);
   return list
     .filter((user) => user && typeof user === 'object')
     .map((user) => ({ uid: text(user.uid), avatar_small_url: text(user.avatar_small_url) }))
     .filter((row) => row.uid !== '');
 }
 
-export function choiceOutcome(answer, followUp) {
-  const data = answer?.data && typeof answer.data === 'object' ? answer.data : {};
-  const sid = text(answer?.sid) || text(data.sid);
-  const link = [answer?.error_url, data.error_url, followUp, HOME_LINK].map(text).find(Boolean);
+export function choiceOutcome(reply, followUp) {
+  const data = reply?.data && typeof reply.data === 'object' ? reply.data : {};
+  const sid = text(reply?.sid) || text(data.sid);
+  const link = [reply?.error_url, data.error_url, followUp, HOME_LINK].map(text).find(Boolean);
   return { sid, link };
 }

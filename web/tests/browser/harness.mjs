@@ -58,7 +58,7 @@ async function fileAt(root, urlPath) {
 }
 
 // Serves `root` on a random loopback port. `mounts` maps URL prefixes to further
-// folders; `handle(req, res)` may answer first (return true when it did).
+// folders; `handle(req, res)` may reply first (return true when it did).
 export async function serveDir(root, { mounts = {}, handle } = {}) {
   const server = createServer(async (req, res) => {
     if (handle && (await handle(req, res))) return;
@@ -134,15 +134,15 @@ export function servedDist(suite) {
 }
 
 // The shell's bridge as the page sees it. `commands` maps a command name to its
-// answer (a value, or a function of the arguments); unknown commands reject. Every
+// reply (a value, or a function of the arguments); unknown commands reject. Every
 // call is recorded in window.__bridgeCalls.
 function installBridge(commands) {
   window.__bridgeCalls = [];
   const invoke = async (cmd, args = {}) => {
     window.__bridgeCalls.push({ cmd, args });
     if (!(cmd in commands)) throw new Error(`unknown command ${cmd}`);
-    const answer = commands[cmd];
-    return answer && answer.__fn ? new Function('args', `return (${answer.__fn})(args)`)(args) : answer;
+    const reply = commands[cmd];
+    return reply && reply.__fn ? new Function('args', `return (${reply.__fn})(args)`)(args) : reply;
   };
   window.__TVR_INTERNALS__ = { invoke };
   window.__TVR__ = { core: { invoke: (...a) => window.__TVR_INTERNALS__.invoke(...a) } };

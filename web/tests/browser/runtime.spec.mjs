@@ -292,9 +292,9 @@ export default function register(suite) {
       assert.equal(await page.locator('.tvr-page-body').filter({ visible: true }).evaluate((el) => el.scrollTop), 300);
     }));
 
-  suite.test('transport: a 500 is an answer; a multipart upload reaches the server', ({ browser }) =>
+  suite.test('transport: a 500 is a reply; a multipart upload reaches the server', ({ browser }) =>
     withPage(browser, '#/pages/home/index', async (page) => {
-      const [answer, upload] = await page.evaluate(async () => {
+      const [reply, upload] = await page.evaluate(async () => {
         const res = await window.tvr.request({ url: '/api/status', method: 'POST', data: { a: 1 } });
         const up = await window.tvr.uploadFile({
           url: '/api/upload',
@@ -305,9 +305,9 @@ export default function register(suite) {
         });
         return [res, up];
       });
-      assert.equal(answer.statusCode, 500);
-      assert.deepEqual(answer.data, { error_code: -1, error_reason: '坏了' });
-      assert.equal(answer.errMsg, 'request:ok');
+      assert.equal(reply.statusCode, 500);
+      assert.deepEqual(reply.data, { error_code: -1, error_reason: '坏了' });
+      assert.equal(reply.errMsg, 'request:ok');
       assert.equal(upload.statusCode, 201);
       assert.deepEqual(JSON.parse(upload.data), { sid: 's-1', fileName: 'note.png', fileText: '笔记图片' });
     }));

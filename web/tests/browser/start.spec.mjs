@@ -1,5 +1,5 @@
 // The built client's start flow in a real browser with the shell's bridge stubbed and the
-// proxy answered by the test: activation with the common payload, an enciphered answer
+// proxy replied to by the test: activation with the common payload, an enciphered reply
 // deciphered under the key from the bridge, and the route the start page chooses.
 import assert from 'node:assert/strict';
 import CryptoJS from 'crypto-js';
@@ -10,8 +10,8 @@ const KEY = 'Tvr4Dsk8';
 const encipher = (object) =>
   CryptoJS.DES.encrypt(JSON.stringify(object), CryptoJS.enc.Utf8.parse(KEY), { mode: CryptoJS.mode.ECB, padding: CryptoJS.pad.Pkcs7 }).toString();
 
-// Answers every proxy call: activation enciphered, anything else a plain success.
-async function answerProxy(context, seen) {
+// Replies to every proxy call: activation enciphered, anything else a plain success.
+async function replyToProxyCalls(context, seen) {
   await context.route(`${PROXY_ORIGIN}/**`, async (route) => {
     const request = route.request();
     const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': 'Country, Content-Type, Cache-Control, Pragma' };
@@ -33,7 +33,7 @@ export default function register(suite) {
     const seen = [];
     const { page, close } = await openPage(browser, `${await distUrl()}/index.html`, {
       bridge: { get_encrypted_key: KEY },
-      prepare: (context) => answerProxy(context, seen),
+      prepare: (context) => replyToProxyCalls(context, seen),
     });
     try {
       await page.waitForFunction(() => location.hash.startsWith('#/pages/login/index'), null, { timeout: 15000 });
@@ -61,7 +61,7 @@ export default function register(suite) {
     const { page, close } = await openPage(browser, `${await distUrl()}/index.html`, {
       bridge: { get_encrypted_key: KEY },
       storage: { device_sid_0: '12s9f', protocol_accepted_0: '1' },
-      prepare: (context) => answerProxy(context, seen),
+      prepare: (context) => replyToProxyCalls(context, seen),
     });
     try {
       await page.waitForFunction(() => location.hash.startsWith('#/pages/home/index'), null, { timeout: 15000 });

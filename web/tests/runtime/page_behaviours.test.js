@@ -8,7 +8,7 @@ describe('authorisation button', () => {
   it.each([
     ['the page getUserInfo', { getUserInfo: vi.fn(), handleUserInfo: vi.fn() }, 'getUserInfo'],
     ['else its handleUserInfo', { handleUserInfo: vi.fn() }, 'handleUserInfo'],
-  ])('calls %s with the empty answer merged with the tap detail', (_, page, method) => {
+  ])('calls %s with the empty reply merged with the tap detail', (_, page, method) => {
     authorizeUser(page, { from: 'button', iv: 'kept' });
     expect(page[method]).toHaveBeenCalledWith({ type: 'getuserinfo', detail: { ...EMPTY, from: 'button', iv: 'kept' } });
     if (page.handleUserInfo && method !== 'handleUserInfo') expect(page.handleUserInfo).not.toHaveBeenCalled();

@@ -1,17 +1,17 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { request } from '@/runtime/request.js';
 
-// A fetch that answers as told, or never answers and only honours the abort signal.
-function fakeFetch(answer) {
+// A fetch that replies as told, or never replies and only honours the abort signal.
+function fakeFetch(reply) {
   const calls = [];
   const fn = vi.fn((url, init) => {
     calls.push({ url, init });
-    if (!answer) {
+    if (!reply) {
       return new Promise((_, reject) => {
         init.signal.addEventListener('abort', () => reject(new DOMException('The operation was aborted.', 'AbortError')));
       });
     }
-    return answer(url, init);
+    return reply(url, init);
   });
   fn.calls = calls;
   return fn;
@@ -23,12 +23,12 @@ describe('request transport', () => {
     vi.unstubAllGlobals();
   });
 
-  it('fails with "request:fail timeout" after 60 s without an answer', async () => {
+  it('fails with "request:fail timeout" after 60 s without a reply', async () => {
     vi.useFakeTimers();
     vi.stubGlobal('fetch', fakeFetch(null));
     const fail = vi.fn();
     const pending = request({ url: 'http://127.0.0.1/x', fail });
-    const outcome = pending.then(() => 'answered', (err) => err);
+    const outcome = pending.then(() => 'replied', (err) => err);
     await vi.advanceTimersByTimeAsync(59999);
     expect(fail).not.toHaveBeenCalled();
     await vi.advanceTimersByTimeAsync(1);
@@ -47,7 +47,7 @@ describe('request transport', () => {
     await expect(request({ url: 'http://127.0.0.1/x' })).rejects.toMatchObject({ errMsg: 'request:fail Failed to fetch' });
   });
 
-  describe('every HTTP status is an answer', () => {
+  describe('every HTTP status is a reply', () => {
     beforeEach(() => {
       vi.stubGlobal(
         'fetch',

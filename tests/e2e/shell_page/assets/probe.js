@@ -35,7 +35,7 @@ document.head.append(inline);
 report.inlineScriptRan = window.probeInlineRan === true;
 new Image().src = 'http://127.0.0.1:1/refused.png?sid=probe-secret';
 
-// A page of another origin inside a frame must not be answered by the shell. It comes from
+// A page of another origin inside a frame must not be replied to by the shell. It comes from
 // the backend of this run, whose pages the policy lets the web-page screen frame.
 const { base } = await (await fetch(`${proxy}/api/base`)).json();
 report.frame = await new Promise((resolve) => {

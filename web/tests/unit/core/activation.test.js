@@ -26,11 +26,11 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const answer = (data) => ({ data, statusCode: 200, header: {}, errMsg: 'request:ok' });
+const reply = (data) => ({ data, statusCode: 200, header: {}, errMsg: 'request:ok' });
 const timeout = { fail: { errMsg: 'request:fail timeout' } };
 
 describe('when activation is needed', () => {
-  it('with a session stored answers true at once without a request', async () => {
+  it('with a session stored resolves true at once without a request', async () => {
     device.setDeviceSid('d1');
     await expect(activation.tryActivateDevice()).resolves.toBe(true);
     expect(runtime.request).not.toHaveBeenCalled();
@@ -38,7 +38,7 @@ describe('when activation is needed', () => {
 
   it('forceRefresh sends the request with the stored sid in the form-encoded common payload', async () => {
     device.setDeviceSid('d1');
-    runtime.transportAnswers(answer({ error_code: 0, sid: 'd2' }));
+    runtime.transportReplies(reply({ error_code: 0, sid: 'd2' }));
     await expect(activation.tryActivateDevice({ forceRefresh: true })).resolves.toBe(true);
     const [opts] = runtime.request.mock.calls[0];
     expect(opts.url.endsWith('api/devices/active')).toBe(true);
@@ -48,7 +48,7 @@ describe('when activation is needed', () => {
   });
 
   it('callers at the same time share one request', async () => {
-    runtime.transportAnswers(answer({ error_code: 0, sid: 'd9' }));
+    runtime.transportReplies(reply({ error_code: 0, sid: 'd9' }));
     const results = await Promise.all([activation.tryActivateDevice(), activation.tryActivateDevice(), activation.acceptProtocolAndActivate()]);
     expect(results).toEqual([true, true, true]);
     expect(runtime.request).toHaveBeenCalledTimes(1);
@@ -56,7 +56,7 @@ describe('when activation is needed', () => {
   });
 });
 
-describe('reading the answer', () => {
+describe('reading the reply', () => {
   it.each([
     [{ sid: 'a' }, 'a'],
     [{ data: { sid: 'b' } }, 'b'],
@@ -68,14 +68,14 @@ describe('reading the answer', () => {
     [{ result: { data: { sid: 'h' } } }, 'h'],
     [{ sid: '', data: { sid: 'i' }, device_sid: 'x' }, 'i'],
   ])('finds the session id in %j', async (body, sid) => {
-    runtime.transportAnswers(answer({ error_code: 0, ...body }));
+    runtime.transportReplies(reply({ error_code: 0, ...body }));
     await expect(activation.tryActivateDevice()).resolves.toBe(true);
     expect(device.getDeviceSid()).toBe(sid);
   });
 
-  it('deciphers an enciphered answer with the shell\'s key', async () => {
+  it('deciphers an enciphered reply with the shell\'s key', async () => {
     window.__TVR_INTERNALS__ = { invoke: () => Promise.resolve(RESPONSE_KEY) };
-    runtime.transportAnswers(answer(encryptForTest('{"error_code":0,"sid":"enc1"}')));
+    runtime.transportReplies(reply(encryptForTest('{"error_code":0,"sid":"enc1"}')));
     await activation.tryActivateDevice();
     expect(device.getDeviceSid()).toBe('enc1');
   });
@@ -86,7 +86,7 @@ describe('reading the answer', () => {
     ['an undecodable body', 'not json at all'],
     ['a number', 5],
   ])('%s counts as success without a session id', async (_, body) => {
-    runtime.transportAnswers(answer(body));
+    runtime.transportReplies(reply(body));
     await expect(activation.tryActivateDevice()).resolves.toBe(true);
     expect(device.getDeviceSid()).toBe('');
     expect(console.warn).toHaveBeenCalledWith('activate device success without sid, continue startup flow');
@@ -95,13 +95,13 @@ describe('reading the answer', () => {
 
   it('warns when a deciphering attempt raises', async () => {
     window.__TVR_INTERNALS__ = { invoke: () => Promise.resolve('Other123') };
-    runtime.transportAnswers(answer(encryptForTest('{"error_code":0}')));
+    runtime.transportReplies(reply(encryptForTest('{"error_code":0}')));
     await activation.tryActivateDevice();
     expect(console.warn).toHaveBeenCalledWith('devices/active decrypt failed', expect.any(Error));
   });
 
   it('-1 with a blank reason and no sid goes on without a session', async () => {
-    runtime.transportAnswers(answer({ error_code: -1, error_reason: ' ' }));
+    runtime.transportReplies(reply({ error_code: -1, error_reason: ' ' }));
     await expect(activation.tryActivateDevice()).resolves.toBe(true);
     expect(console.warn).toHaveBeenCalledWith('activate device returned empty business error, continue without sid');
   });
@@ -113,7 +113,7 @@ describe('reading the answer', () => {
     [{ error_code: -502, error_reason: 'upstream request timed out' }, '网络未就绪，请确认模拟器或手机已联网后重试'],
     [{ error_code: -502, error_reason: 'connection refused' }, 'connection refused'],
   ])('a refusal %j fails with the message %s and no retry', async (body, message) => {
-    runtime.transportAnswers(answer(body));
+    runtime.transportReplies(reply(body));
     await expect(activation.tryActivateDevice()).resolves.toBe(false);
     expect(activation.getLastActivationErrorMessage()).toBe(message);
     expect(runtime.request).toHaveBeenCalledTimes(1);
@@ -123,7 +123,7 @@ describe('reading the answer', () => {
 describe('network retries', () => {
   it('retries a time-out after 1,200 ms and then 2,400 ms, then gives up with the not-ready message', async () => {
     vi.useFakeTimers();
-    runtime.transportAnswers(timeout, timeout, timeout);
+    runtime.transportReplies(timeout, timeout, timeout);
     const result = activation.tryActivateDevice();
     await vi.advanceTimersByTimeAsync(1199);
     expect(runtime.request).toHaveBeenCalledTimes(1);
@@ -141,7 +141,7 @@ describe('network retries', () => {
 
   it('stops retrying once an attempt gets through', async () => {
     vi.useFakeTimers();
-    runtime.transportAnswers(timeout, answer({ error_code: 0, sid: 'late' }));
+    runtime.transportReplies(timeout, reply({ error_code: 0, sid: 'late' }));
     const result = activation.tryActivateDevice();
     await vi.advanceTimersByTimeAsync(1200);
     await expect(result).resolves.toBe(true);
@@ -151,9 +151,9 @@ describe('network retries', () => {
   it.each([
     ['a refused connection', { fail: { errMsg: 'request:fail' } }, 'request:fail'],
     ['a failure without a message', { fail: {} }, '设备激活失败，请检查网络'],
-    ['a -500 answer of another kind', answer({ error_code: -500, error_reason: 'server busy' }), 'server busy'],
+    ['a -500 reply of another kind', reply({ error_code: -500, error_reason: 'server busy' }), 'server busy'],
   ])('%s is not retried', async (_, outcome, message) => {
-    runtime.transportAnswers(outcome);
+    runtime.transportReplies(outcome);
     await expect(activation.tryActivateDevice()).resolves.toBe(false);
     expect(runtime.request).toHaveBeenCalledTimes(1);
     expect(activation.getLastActivationErrorMessage()).toBe(message);
@@ -165,20 +165,20 @@ describe('the forced re-activation', () => {
 
   it('drops the stored session and asks once more, once per page life', async () => {
     device.setDeviceSid('d-old');
-    runtime.transportAnswers(answer(reinstall), answer({ error_code: 0, sid: 'd-new' }));
+    runtime.transportReplies(reply(reinstall), reply({ error_code: 0, sid: 'd-new' }));
     await expect(activation.tryActivateDevice({ forceRefresh: true })).resolves.toBe(true);
     expect(runtime.request).toHaveBeenCalledTimes(2);
     expect(runtime.request.mock.calls[1][0].data).not.toHaveProperty('sid');
     expect(device.getDeviceSid()).toBe('d-new');
 
-    runtime.transportAnswers(answer(reinstall));
+    runtime.transportReplies(reply(reinstall));
     await expect(activation.tryActivateDevice({ forceRefresh: true })).resolves.toBe(false);
     expect(runtime.request).toHaveBeenCalledTimes(3);
     expect(activation.getLastActivationErrorMessage()).toBe('请卸载后重新安装');
   });
 
   it('a repeated refusal within the forced request does not loop', async () => {
-    runtime.transportAnswers(answer(reinstall), answer(reinstall));
+    runtime.transportReplies(reply(reinstall), reply(reinstall));
     await expect(activation.tryActivateDevice()).resolves.toBe(false);
     expect(runtime.request).toHaveBeenCalledTimes(2);
   });

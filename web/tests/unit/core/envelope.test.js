@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { isSuccess, errorJumpLink } from '../../../core/envelope.js';
 
-describe('answer envelope', () => {
+describe('reply envelope', () => {
   it.each([
     [{ error_code: 0 }, true],
     [{ error_code: '0' }, true],
@@ -12,7 +12,7 @@ describe('answer envelope', () => {
     [{ error_code: -500, error_reason: 'request:fail timeout' }, false],
     ['undecipherable text', false],
     [null, false],
-  ])('%j succeeded: %s', (answer, expected) => expect(isSuccess(answer)).toBe(expected));
+  ])('%j succeeded: %s', (reply, expected) => expect(isSuccess(reply)).toBe(expected));
 
   it.each([
     [{ error_code: -100, error_url: ' app://users/login ' }, 'app://users/login'],
@@ -22,5 +22,5 @@ describe('answer envelope', () => {
     [{ error_code: 0, error_url: 'app://home' }, ''],
     [{ error_code: -100, error_url: 5 }, ''],
     ['text', ''],
-  ])('the request layer follows %j to %j', (answer, expected) => expect(errorJumpLink(answer)).toBe(expected));
+  ])('the request layer follows %j to %j', (reply, expected) => expect(errorJumpLink(reply)).toBe(expected));
 });

@@ -6,7 +6,7 @@ export { getStorageSync, setStorageSync, removeStorageSync, clearStorageSync } f
 
 const ok = (operation) => vi.fn(() => Promise.resolve({ errMsg: `${operation}:ok` }));
 
-// Like the runtime's transport: answers through the callbacks and the returned promise.
+// Like the runtime's transport: replies through the callbacks and the returned promise.
 function settleBoth(opts, outcome, failed) {
   if (failed) {
     opts.fail?.(outcome);
@@ -16,7 +16,7 @@ function settleBoth(opts, outcome, failed) {
   return Promise.resolve(outcome);
 }
 
-export const request = vi.fn((opts) => settleBoth(opts, answerWith({ error_code: 0 })));
+export const request = vi.fn((opts) => settleBoth(opts, replyWith({ error_code: 0 })));
 export const navigateTo = ok('navigateTo');
 export const redirectTo = ok('redirectTo');
 export const reLaunch = ok('reLaunch');
@@ -30,13 +30,13 @@ export const getWindowInfo = vi.fn(() => ({ windowWidth: 1280, windowHeight: 800
 export const onWindowResize = vi.fn();
 export const getCurrentPages = vi.fn(() => []);
 
-// Answers the transport with a body the way the runtime would: success for any HTTP status.
-export function answerWith(data, statusCode = 200) {
+// The transport's reply with a body, the way the runtime gives it: success for any HTTP status.
+export function replyWith(data, statusCode = 200) {
   return { data, statusCode, header: {}, errMsg: 'request:ok' };
 }
 
-// Queues transport outcomes: an answer object, or { fail: errorObject } for no HTTP answer.
-export function transportAnswers(...outcomes) {
+// Queues transport outcomes: a reply object, or { fail: errorObject } for no HTTP response.
+export function transportReplies(...outcomes) {
   for (const outcome of outcomes) {
     request.mockImplementationOnce((opts) => (outcome?.fail ? settleBoth(opts, outcome.fail, true) : settleBoth(opts, outcome)));
   }

@@ -5,7 +5,7 @@ import { createDrafts } from '../../../core/drafts.js';
 
 describe('latest request', () => {
   // Steps: "slot:name" starts request `name` on a slot, "slot:drop" drops the slot. The
-  // answer: the requests whose replies would still apply.
+  // expected result: the requests whose replies would still apply.
   it.each([
     ['a lone request', ['s:a'], ['a']],
     ['a later request supersedes an earlier one', ['s:a', 's:b'], ['b']],

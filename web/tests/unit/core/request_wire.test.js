@@ -76,7 +76,7 @@ describe('the four request kinds on the wire', () => {
   });
 });
 
-describe('a backend that never answers', () => {
+describe('a backend that never replies', () => {
   it('resolves after 60 seconds with error_code -500: the user reads our network message, errMsg keeps "request:fail timeout"', async () => {
     vi.useFakeTimers();
     fetch.mockImplementation((url, init) => new Promise((_, reject) => {

@@ -55,14 +55,14 @@ describe('start page', () => {
   });
 
   it('without a session activates the device first, then routes by the new session', async () => {
-    runtime.transportAnswers(runtime.answerWith({ error_code: 0, sid: '3s1' }));
+    runtime.transportReplies(runtime.replyWith({ error_code: 0, sid: '3s1' }));
     open();
     await vi.waitFor(() => expect(runtime.switchTab).toHaveBeenCalledWith({ url: '/pages/home/index' }));
     expect(runtime.request).toHaveBeenCalledTimes(1);
   });
 
   it('a failed activation is logged and the start goes on to login', async () => {
-    runtime.transportAnswers(runtime.answerWith({ error_code: 2, error_reason: '设备受限' }));
+    runtime.transportReplies(runtime.replyWith({ error_code: 2, error_reason: '设备受限' }));
     open();
     await vi.waitFor(() => expect(runtime.reLaunch).toHaveBeenCalledWith(LOGIN_WITH_HOME));
     expect(console.log).toHaveBeenCalledWith('activate device precheck failed:', '设备受限');

@@ -63,7 +63,7 @@ describe('version information', () => {
 describe('checkAppUpdate on the desktop', () => {
   const notSupported = { supported: false, hasUpdate: false, blocking: false };
 
-  it('the first automatic check answers at once without blocking; the next is skipped', async () => {
+  it('the first automatic check resolves at once without blocking; the next is skipped', async () => {
     await expect(update.checkAppUpdate()).resolves.toEqual(notSupported);
     await expect(update.checkAppUpdate({ manual: false, oncePerSession: true })).resolves.toEqual({ ...notSupported, skipped: true });
     expect(runtime.showToast).not.toHaveBeenCalled();

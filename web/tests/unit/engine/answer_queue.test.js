@@ -6,16 +6,16 @@ import {
 
 vi.mock('@/runtime', () => import('../core/fake_runtime.js'));
 
-const answered = (code = 0) => ({ statusCode: 200, data: { error_code: code } });
-const noAnswer = () => ({ data: { error_code: -500, error_reason: 'request:fail timeout' } });
+const replied = (code = 0) => ({ statusCode: 200, data: { error_code: code } });
+const noReply = () => ({ data: { error_code: -500, error_reason: 'request:fail timeout' } });
 const proxyUpstreamFailed = () => ({ statusCode: 502, data: { error_code: -502, error_reason: 'proxy upstream failed: x' } });
 
-// A backend whose answers are scripted per call; every call is recorded with its answer id.
+// A backend whose replies are scripted per call; every call is recorded with its question id.
 function fakeTransport(script = []) {
   const sent = [];
   const send = vi.fn(async (params) => {
     sent.push(params.chapter_question_id);
-    const next = script.length ? script.shift() : answered;
+    const next = script.length ? script.shift() : replied;
     return next();
   });
   return { send, sent, script };
@@ -30,12 +30,12 @@ const settle = () => vi.advanceTimersByTimeAsync(0);
 
 describe('what counts as a transport failure', () => {
   it.each([
-    ['no HTTP answer', noAnswer(), true],
+    ['no HTTP response', noReply(), true],
     ["the proxy's 502", proxyUpstreamFailed(), true],
     ["the proxy's 503 when busy", { statusCode: 503, data: { error_code: -503, error_reason: 'desktop proxy is busy: too many connections' } }, true],
-    ['a backend error answer', answered(-1), false],
+    ['a backend error reply', replied(-1), false],
     ['a backend 500 with its own envelope', { statusCode: 500, data: { error_code: 1 } }, false],
-    ['success', answered(0), false],
+    ['success', replied(0), false],
   ])('%s → %s', (_, response, failed) => expect(isTransportFailure(response)).toBe(failed));
 
   it('backs off from one second, doubling, up to a minute', () => {
@@ -48,7 +48,7 @@ describe('answer queue', () => {
   afterEach(() => vi.useRealTimers());
 
   it('resends a failed answer with growing back-off and keeps later answers behind it', async () => {
-    const transport = fakeTransport([noAnswer, proxyUpstreamFailed, noAnswer]);
+    const transport = fakeTransport([noReply, proxyUpstreamFailed, noReply]);
     const storage = memoryStorage();
     const queue = createAnswerQueue({ send: transport.send, storage });
     queue.enqueue({ chapter_question_id: 'q1', answer: 'A' });
@@ -73,7 +73,7 @@ describe('answer queue', () => {
   });
 
   it('does not resend an answer the backend refused', async () => {
-    const transport = fakeTransport([() => answered(-1)]);
+    const transport = fakeTransport([() => replied(-1)]);
     const storage = memoryStorage();
     const queue = createAnswerQueue({ send: transport.send, storage });
     queue.enqueue({ chapter_question_id: 'q1', answer: 'A' });
@@ -82,8 +82,8 @@ describe('answer queue', () => {
     expect(storage.box.value).toEqual([]);
   });
 
-  it('a thrown send counts as no answer', async () => {
-    const send = vi.fn().mockRejectedValueOnce(new Error('boom')).mockResolvedValue(answered());
+  it('a thrown send counts as no reply', async () => {
+    const send = vi.fn().mockRejectedValueOnce(new Error('boom')).mockResolvedValue(replied());
     const queue = createAnswerQueue({ send, storage: memoryStorage() });
     queue.enqueue({ chapter_question_id: 'q1' });
     await settle();
@@ -95,7 +95,7 @@ describe('answer queue', () => {
 
   it('a new run sends what the previous run left, before its own answers', async () => {
     const storage = memoryStorage();
-    const first = createAnswerQueue({ send: fakeTransport([noAnswer]).send, storage });
+    const first = createAnswerQueue({ send: fakeTransport([noReply]).send, storage });
     first.enqueue({ chapter_question_id: 'q1', answer: 'C' });
     await settle();
     expect(storage.box.value).toHaveLength(1);
@@ -117,9 +117,9 @@ describe('answer queue', () => {
     await settle();
     queue.withdraw((params) => params.chapter_question_id === 'q1');
     expect(storage.box.value.map((e) => e.params.answer)).toEqual(['A', 'B']);
-    release(answered());
+    release(replied());
     await settle();
-    release(answered());
+    release(replied());
     await settle();
     expect(send.mock.calls.map(([p]) => p.answer)).toEqual(['A', 'B']);
     expect(queue.pending).toBe(0);
@@ -134,14 +134,14 @@ describe('answer queue', () => {
   });
 });
 
-// A backend reached per question: `refused` ids never get an answer in transport, and while
-// `down` nothing does. Every send is recorded as [id, answered].
+// A backend reached per question: `refused` ids never get a reply in transport, and while
+// `down` nothing does. Every send is recorded as [id, replied].
 function network({ refused = [], down = false } = {}) {
   const state = { refused: new Set(refused), down, log: [] };
   state.send = vi.fn(async (params) => {
     const failed = state.down || state.refused.has(params.chapter_question_id);
     state.log.push([params.chapter_question_id, !failed]);
-    return failed ? proxyUpstreamFailed() : answered();
+    return failed ? proxyUpstreamFailed() : replied();
   });
   state.delivered = () => state.log.filter(([, ok]) => ok).map(([id]) => id);
   return state;
@@ -265,7 +265,7 @@ describe('sending what waits now (hand-in)', () => {
     expect(queue.pending).toBe(1);
   });
 
-  it('answers false when one gets no answer; it stays queued', async () => {
+  it('resolves false when one gets no reply; it stays queued', async () => {
     const net = network({ down: true });
     const queue = createAnswerQueue({ send: net.send, storage: memoryStorage() });
     queue.enqueue({ chapter_question_id: 'q1' });
@@ -286,7 +286,7 @@ describe('sending what waits now (hand-in)', () => {
     const flushed = queue.flush();
     await settle();
     expect(send).toHaveBeenCalledTimes(1);
-    release(answered());
+    release(replied());
     expect(await flushed).toBe(true);
     expect(send).toHaveBeenCalledTimes(1);
   });
@@ -308,7 +308,7 @@ describe('the client answer queue through the request layer', () => {
     const runtime = await import('@/runtime');
     const { setDeviceSid } = await import('../../../core/device.js');
     setDeviceSid('sid-answering');
-    runtime.transportAnswers({ fail: { errMsg: 'request:fail timeout' } });
+    runtime.transportReplies({ fail: { errMsg: 'request:fail timeout' } });
     const first = await import('../../../core/answer_queue.js');
     first.enqueueAnswer({ chapter_question_id: 7, answer: 'AB' });
     await settle();

@@ -5,7 +5,7 @@ import { createCommentThread } from '../../../engine/comment_thread.js';
 import { commentBlockState } from '../../../engine/comments.js';
 import { normalizeQuestionRecord } from '../../../engine/question_records.js';
 
-function setup({ answers = {}, sheet = 0, confirm = true, record = {} } = {}) {
+function setup({ replies = {}, sheet = 0, confirm = true, record = {} } = {}) {
   const records = new Map([['5', normalizeQuestionRecord({ id: 5, chapter_menu_id: 9, ...record })]]);
   const toasts = [];
   const sent = [];
@@ -14,8 +14,8 @@ function setup({ answers = {}, sheet = 0, confirm = true, record = {} } = {}) {
   const services = {
     postApiRequest: vi.fn((path, params) => {
       sent.push([path, params]);
-      const answer = answers[path];
-      const data = typeof answer === 'function' ? answer(params) : answer ?? { error_code: 0 };
+      const reply = replies[path];
+      const data = typeof reply === 'function' ? reply(params) : reply ?? { error_code: 0 };
       if (data === 'hold') return new Promise((resolve) => pending.push(resolve));
       return Promise.resolve({ data });
     }),
@@ -36,7 +36,7 @@ const page = (ids, extra = {}) => ({ error_code: 0, users_comments: ids.map((id)
 
 describe('pages', () => {
   it('a shown answered question loads page 1 once, with its context ids; scrolling appends page 2', async () => {
-    const { thread, record, sent } = setup({ answers: { 'user_comments/more_list': ({ page: n }) => page([n * 10 + 1], { current_page: n, total_page: 3, total_entries: 25 }) } });
+    const { thread, record, sent } = setup({ replies: { 'user_comments/more_list': ({ page: n }) => page([n * 10 + 1], { current_page: n, total_page: 3, total_entries: 25 }) } });
     await thread.questionShown(record(), false);
     expect(sent).toHaveLength(0);
     await thread.questionShown(record(), true);
@@ -48,7 +48,7 @@ describe('pages', () => {
   });
 
   it('a page in flight blocks a second; a failure is shown, clears the mark and lets a later scroll retry', async () => {
-    const { thread, record, sent, toasts, pending } = setup({ answers: { 'user_comments/more_list': () => 'hold' } });
+    const { thread, record, sent, toasts, pending } = setup({ replies: { 'user_comments/more_list': () => 'hold' } });
     const first = thread.loadMore(5);
     thread.loadMore(5);
     expect(sent).toHaveLength(1);
@@ -65,14 +65,14 @@ describe('pages', () => {
   });
 
   it('a stale count with an empty first page reads as an empty thread, not as loading', async () => {
-    const { thread, record } = setup({ record: { comment_num: 4 }, answers: { 'user_comments/more_list': page([], { current_page: 1, total_page: 1 }) } });
+    const { thread, record } = setup({ record: { comment_num: 4 }, replies: { 'user_comments/more_list': page([], { current_page: 1, total_page: 1 }) } });
     await thread.questionShown(record(), true);
     expect(record().comment_num).toBe(4);
     expect(commentBlockState(record())).toBe('empty');
   });
 
   it('with no page count pages are asked for until one comes back empty, then never again', async () => {
-    const { thread, sent, toasts } = setup({ answers: { 'user_comments/more_list': ({ page: n }) => (n < 3 ? page([n]) : page([])) } });
+    const { thread, sent, toasts } = setup({ replies: { 'user_comments/more_list': ({ page: n }) => (n < 3 ? page([n]) : page([])) } });
     for (let i = 0; i < 5; i += 1) await thread.loadMore(5);
     expect(sent.map(([, p]) => p.page)).toEqual([1, 2, 3]);
     expect(toasts).toEqual(['没有更多评论了']);
@@ -102,7 +102,7 @@ describe('actions', () => {
   it('more replies: repeats dropped, page and total taken from the reply; an empty page says so', async () => {
     const { thread, record, toasts } = setup({
       record: loaded,
-      answers: { 'user_comment_replies/list': ({ page: n }) => (n === 1 ? { error_code: 0, list: [{ user_comment_reply_id: 10 }, { user_comment_reply_id: 11 }], current_page: 1, total_entries: 6 } : { error_code: 0, list: [] }) },
+      replies: { 'user_comment_replies/list': ({ page: n }) => (n === 1 ? { error_code: 0, list: [{ user_comment_reply_id: 10 }, { user_comment_reply_id: 11 }], current_page: 1, total_entries: 6 } : { error_code: 0, list: [] }) },
     });
     await thread.moreReplies(5, '1');
     expect(record().users_comments[0]).toMatchObject({ reply_num: 6, user_comment_reply_current_page: 1 });
@@ -129,12 +129,12 @@ describe('actions', () => {
   });
 
   it('deleting one’s own comment lowers the counts (not below 0); a refused delete keeps it', async () => {
-    const ok = setup({ record: { ...loaded, comment_total_entries: 0 }, sheet: 2, answers: { 'user_comments/delete_comment': { error_code: 0, error_reason: '' } } });
+    const ok = setup({ record: { ...loaded, comment_total_entries: 0 }, sheet: 2, replies: { 'user_comments/delete_comment': { error_code: 0, error_reason: '' } } });
     await ok.thread.openActions(5, '2');
     expect(ok.services.confirm).toHaveBeenCalledWith({ title: '提示', content: '你确定要删除此评论吗？', confirmText: '确定删除' });
     expect([ok.record().users_comments.length, ok.record().comment_num, ok.record().comment_total_entries]).toEqual([1, 1, 0]);
     expect(ok.toasts).toEqual(['删除成功']);
-    const refused = setup({ record: loaded, sheet: 2, answers: { 'user_comments/delete_comment': { error_code: 1, error_reason: '' } } });
+    const refused = setup({ record: loaded, sheet: 2, replies: { 'user_comments/delete_comment': { error_code: 1, error_reason: '' } } });
     await refused.thread.openActions(5, '2');
     expect([refused.record().users_comments.length, refused.toasts]).toEqual([2, ['删除失败']]);
   });

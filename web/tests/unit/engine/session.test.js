@@ -39,7 +39,7 @@ function harness({ list = [listReply()], replies = {}, settings = {}, loggedIn =
   const request = (method) => vi.fn(async (path, params) => {
     calls.requests.push({ method, path, params });
     const handler = backend[path];
-    // A handler may answer later: a promise the test settles.
+    // A handler may reply later: a promise the test settles.
     return { data: handler ? await handler(params) : { error_code: 0 } };
   });
   const services = {

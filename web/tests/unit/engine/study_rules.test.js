@@ -149,7 +149,7 @@ describe('replies', () => {
   it.each([
     ['backend OK', { data: { error_code: 0, id: 1 }, statusCode: 200 }, { ok: true, outright: false }],
     ['backend refusal', { data: { error_code: 1, error_reason: 'x' }, statusCode: 200 }, { ok: false, outright: false }],
-    ['no answer', { data: { error_code: -500, error_reason: 'timeout' }, errMsg: 'timeout', raw: {} }, { ok: false, outright: true }],
+    ['no reply', { data: { error_code: -500, error_reason: 'timeout' }, errMsg: 'timeout', raw: {} }, { ok: false, outright: true }],
     ['proxy upstream failure', { data: { error_code: -502, error_reason: 'upstream' }, statusCode: 502 }, { ok: false, outright: true }],
   ])('%s', (_, res, expected) => {
     const { ok, outright } = answerOf(res);

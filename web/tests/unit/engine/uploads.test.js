@@ -10,12 +10,12 @@ const { setDeviceSid } = await import('../../../core/device.js');
 const PICTURE = 'data:image/jpeg;base64,/9j/AAAA';
 let sent;
 
-function stubNetwork(answer) {
+function stubNetwork(reply) {
   vi.stubGlobal('fetch', vi.fn(async (url, init = {}) => {
     // jsdom's FormData takes only jsdom's own Blob.
     if (String(url).startsWith('data:')) return { blob: async () => new Blob([new Uint8Array([255, 216, 0, 0])], { type: 'image/jpeg' }) };
     sent.push({ url, headers: init.headers, body: init.body });
-    return answer();
+    return reply();
   }));
 }
 
@@ -31,7 +31,7 @@ afterEach(() => {
 });
 
 describe('uploadImage', () => {
-  it('posts the picture with the common fields to the API base and answers the stored address', async () => {
+  it('posts the picture with the common fields to the API base and resolves with the stored address', async () => {
     stubNetwork(() => new Response('{"error_code":0,"image_url":"https://cdn.test/a.jpg"}'));
     const url = await uploadImage({ path: 'user_comments/update_image', name: 'user_comment_image', filePath: PICTURE, formData: { user_comment_id: '77' } });
     expect(url).toBe('https://cdn.test/a.jpg');
@@ -49,10 +49,10 @@ describe('uploadImage', () => {
   it.each([
     ['an HTTP error', () => new Response('{"image_url":"x"}', { status: 500 })],
     ['a body that is not JSON', () => new Response('<html>')],
-    ['no answer at all', () => { throw new TypeError('Failed to fetch'); }],
-  ])('answers "" after %s', async (_, answer) => {
+    ['no reply at all', () => { throw new TypeError('Failed to fetch'); }],
+  ])('resolves with "" after %s', async (_, reply) => {
     vi.spyOn(console, 'warn').mockImplementation(() => {});
-    stubNetwork(answer);
+    stubNetwork(reply);
     expect(await uploadImage({ path: 'user_comments/update_report', name: 'report_image1', filePath: PICTURE })).toBe('');
   });
 });

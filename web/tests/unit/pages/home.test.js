@@ -12,14 +12,14 @@ describe('current exam', () => {
     [{}, 7, 7],
     [{ current_examination_id: '' }, '', 0],
     [{}, undefined, 0],
-  ])('id from %j with stored %j is %s', (answer, stored, id) => expect(readExamId(answer, stored)).toBe(id));
+  ])('id from %j with stored %j is %s', (reply, stored, id) => expect(readExamId(reply, stored)).toBe(id));
 
   it.each([
     [{ current_examination_name: '执业药师', examination_name: 'x' }, 's', '执业药师'],
     [{ current_examination_name: '', examination_name: '护士' }, 's', '护士'],
     [{}, '已存考试', '已存考试'],
     [{}, '', '请选择考试'],
-  ])('name from %j with stored %j is %s', (answer, stored, name) => expect(readExamName(answer, stored)).toBe(name));
+  ])('name from %j with stored %j is %s', (reply, stored, name) => expect(readExamName(reply, stored)).toBe(name));
 });
 
 describe('banners', () => {
@@ -29,10 +29,10 @@ describe('banners', () => {
     [{ error_code: 0, data: [{ image_url: '', cover_image_small_url: 'c', url: 'app://home' }] }, [{ image_url: 'c', url: 'app://home' }]],
     [{ error_code: 0 }, []],
     [undefined, []],
-  ])('%j gives %j', (answer, banners) => expect(readBanners(answer)).toEqual(banners));
+  ])('%j gives %j', (reply, banners) => expect(readBanners(reply)).toEqual(banners));
 });
 
-describe('answers that need an exam choice', () => {
+describe('replies that need an exam choice', () => {
   it.each([
     [{ error_code: -99 }, true],
     [{ error_code: '-100' }, true],
@@ -41,10 +41,10 @@ describe('answers that need an exam choice', () => {
     [{ error_code: 3, error_url: 'app:///pages/category/index?x=1' }, true],
     [{ error_code: 3, error_reason: '失败' }, false],
     [{ error_code: -500 }, false],
-  ])('%j → %s', (answer, expected) => expect(needsExamChoice(answer)).toBe(expected));
+  ])('%j → %s', (reply, expected) => expect(needsExamChoice(reply)).toBe(expected));
 });
 
-describe('what a home answer leads to', () => {
+describe('what a home reply leads to', () => {
   it.each([
     [{ error_code: 0 }, 5, { action: 'show' }],
     [{}, 0, { action: 'show' }],
@@ -57,7 +57,7 @@ describe('what a home answer leads to', () => {
     [{ error_code: -500, error_reason: 'request:fail timeout' }, 0, { action: 'stay', askForExam: true, reason: 'request:fail timeout' }],
     [{ error_code: 7 }, 3, { action: 'stay', askForExam: false, reason: '' }],
     ['undecipherable text', 3, { action: 'stay', askForExam: false, reason: '' }],
-  ])('%j with exam %s → %j', (answer, examId, outcome) => expect(homeLoadOutcome(answer, examId)).toEqual(outcome));
+  ])('%j with exam %s → %j', (reply, examId, outcome) => expect(homeLoadOutcome(reply, examId)).toEqual(outcome));
 });
 
 describe('quick entries', () => {
@@ -107,7 +107,7 @@ describe('home version check', () => {
     ['top-level flag with sid inside data', { is_expired: 1, data: { sid: 'g1' }, has_update: 1 }, { expired: true, sid: 'g1' }],
     ['flag inside data', { error_code: 0, data: { is_expired: '1', version_code: 9 } }, { expired: true, sid: '' }],
     ['top-level 0 with 1 inside data', { is_expired: 0, sid: 'g2', data: { is_expired: 1 } }, { expired: true, sid: 'g2' }],
-  ])('expired session: %s', (_, answer, expected) => expect(readUpdateNotice(answer, client)).toEqual(expected));
+  ])('expired session: %s', (_, reply, expected) => expect(readUpdateNotice(reply, client)).toEqual(expected));
 
   it.each([
     ['a newer code', { version_code: 2 }, false],
@@ -115,16 +115,16 @@ describe('home version check', () => {
     ['the flag "true"', { has_update: 'true', version_name: '1.0.0' }, false],
     ['a forced flag', { need_update: 1, force: '1' }, true],
     ['a minimum code above the client', { verc: 3, min_version_code: 2 }, true],
-  ])('an update for %s (forced: %s)', (_, answer, force) => {
-    expect(readUpdateNotice({ error_code: 0, ...answer }, client).update).toMatchObject({ force });
+  ])('an update for %s (forced: %s)', (_, reply, force) => {
+    expect(readUpdateNotice({ error_code: 0, ...reply }, client).update).toMatchObject({ force });
   });
 
   it.each([
     ['the same version', { version_code: 1, version_name: '1.0' }],
     ['an older name', { version_name: '0.9.9' }],
     ['a refusal that still carries an offer', { error_code: 5, version_code: 9 }],
-    ['an empty answer', {}],
-  ])('no update for %s', (_, answer) => expect(readUpdateNotice(answer, client)).toEqual({ update: null }));
+    ['an empty reply', {}],
+  ])('no update for %s', (_, reply) => expect(readUpdateNotice(reply, client)).toEqual({ update: null }));
 
   it('reads content, address and title through their aliases', () => {
     const { update } = readUpdateNotice({ data: { has_update: true, update_content: ['修复问题', ' ', '新增题库'], download_url: 'https://d/x.dmg', web_url: '', version: '2.0.0' } }, client);

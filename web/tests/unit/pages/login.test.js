@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createQrLoginFlow, afterLoginTarget, QR_TEXT, POLL_INTERVAL_MS } from '../../../pages/login/qr_flow';
-import { readQrCodeAnswer, readSessionId, classifyStatusWord } from '../../../pages/login/scan_answer';
+import { readQrCodeReply, readSessionId, classifyStatusWord } from '../../../pages/login/scan_reply';
 
 function envelope(data) {
   return Promise.resolve({ data });
@@ -27,15 +27,15 @@ function setup(overrides = {}) {
   return { flow, services, calls, results, published };
 }
 
-describe('reading the QR login answers', () => {
+describe('reading the QR login replies', () => {
   it.each([
     [{ qr_code_url: ' a ', token: 't' }, 'a', 't'],
     [{ url: 'u', scan_key: 'k' }, 'u', 'k'],
     [{ qrcode: '', image_url: 'img', token: 0, uuid: 'uu' }, 'img', 'uu'],
     [{ data: { qrcode: 'nested', login_key: 42 } }, 'nested', '42'],
     [{ qr_code_url: 0, data: { image_url: '' } }, '', ''],
-  ])('%j gives image %s and key %s', (answer, imageUrl, scanKey) => {
-    expect(readQrCodeAnswer(answer)).toEqual({ imageUrl, scanKey });
+  ])('%j gives image %s and key %s', (reply, imageUrl, scanKey) => {
+    expect(readQrCodeReply(reply)).toEqual({ imageUrl, scanKey });
   });
 
   it.each([
@@ -43,8 +43,8 @@ describe('reading the QR login answers', () => {
     [{ sid: '', data: { device_sid: 'd' } }, 'd'],
     [{ result: { data: { sid: 'deep' } } }, 'deep'],
     [{ result: { sid: false } }, ''],
-  ])('session id of %j is %s', (answer, sid) => {
-    expect(readSessionId(answer)).toBe(sid);
+  ])('session id of %j is %s', (reply, sid) => {
+    expect(readSessionId(reply)).toBe(sid);
   });
 
   it.each([
@@ -55,8 +55,8 @@ describe('reading the QR login answers', () => {
     [{ status: 'confirmed_pending' }, 'scanned'],
     [{ status: 'something_new' }, 'waiting'],
     [{}, 'waiting'],
-  ])('status of %j is %s', (answer, kind) => {
-    expect(classifyStatusWord(answer)).toBe(kind);
+  ])('status of %j is %s', (reply, kind) => {
+    expect(classifyStatusWord(reply)).toBe(kind);
   });
 });
 
@@ -103,7 +103,7 @@ describe('QR login flow', () => {
     expect(services.requestScanResult).toHaveBeenCalledTimes(3);
   });
 
-  it('stops polling at an expired key and resumes it on demand until the next expired answer', async () => {
+  it('stops polling at an expired key and resumes it on demand until the next expired reply', async () => {
     const { flow, services } = setup({ requestScanResult: vi.fn(() => envelope({ error_code: 0, status: 'Expired' })) });
     await flow.loadQrCode();
     await vi.advanceTimersByTimeAsync(0);

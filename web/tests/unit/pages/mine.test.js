@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
-  profileView, readUserDetailAnswer, isExpiredSession, editorForm, updateFields, savedRecord, updateRowName,
+  profileView, readUserDetailReply, isExpiredSession, editorForm, updateFields, savedRecord, updateRowName,
 } from '../../../pages/mine/profile_view';
 
 describe('profile view', () => {
@@ -29,7 +29,7 @@ describe('profile view', () => {
   });
 });
 
-describe('users/detail answers', () => {
+describe('users/detail replies', () => {
   it.each([
     ['code 0 with user_info', { error_code: 0, user_info: { uid: 1 }, data: { uid: 2 } }, { ok: true, record: { uid: 1 } }],
     ['code "0" with data', { error_code: '0', data: { uid: 2 } }, { ok: true, record: { uid: 2 } }],
@@ -37,7 +37,7 @@ describe('users/detail answers', () => {
     ['an expired session', { error_code: -100, error_reason: '请登录' }, { ok: false }],
     ['an undecodable body', 'x9f==', { ok: false }],
     ['an empty code', { error_code: '' }, { ok: false }],
-  ])('%s', (_, answer, expected) => expect(readUserDetailAnswer(answer)).toEqual(expected));
+  ])('%s', (_, reply, expected) => expect(readUserDetailReply(reply)).toEqual(expected));
 
   it.each([[-100, true], ['-200', true], [-99, false], [0, false], [undefined, false]])(
     'code %j is an expired session: %s', (code, expired) => expect(isExpiredSession({ error_code: code })).toBe(expired),

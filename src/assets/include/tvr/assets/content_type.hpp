@@ -14,7 +14,7 @@ std::optional<std::string_view> sniff_content_type(std::string_view body);
 // "text/html" for an unknown extension or a path without ".".
 std::string_view content_type_by_extension(std::string_view path);
 
-// The Content-Type of an app scheme answer: ".svg" by name, then the body's
+// The Content-Type of an app scheme reply: ".svg" by name, then the body's
 // signature, then the requested path's extension.
 std::string_view content_type_for(std::string_view path, std::string_view body);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tvr/assets/asset_table.hpp"
-#include "tvr/assets/scheme_answer.hpp"
+#include "tvr/assets/scheme_reply.hpp"
 
 #include <optional>
 #include <string>
@@ -16,7 +16,7 @@ const AssetTable& embedded_assets();
 // The embedded file for an asset key such as "/index.html", decompressed.
 std::optional<std::string> lookup(std::string_view key);
 
-// Answers one app scheme request from the embedded web client.
-SchemeAnswer answer_scheme_request(std::string_view url);
+// Replies to one app scheme request from the embedded web client.
+SchemeReply reply_to_scheme_request(std::string_view url);
 
 }  // namespace tvr::assets

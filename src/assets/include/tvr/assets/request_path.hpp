@@ -17,7 +17,7 @@ inline constexpr std::string_view app_origin = config::app_origin;
 std::string request_path(std::string_view url);
 
 // The asset keys to try for a request path, best first; the last one is the
-// entry page so that every request can be answered.
+// entry page so that every request can be replied to.
 std::array<std::string, 4> candidate_keys(std::string_view path);
 
 }  // namespace tvr::assets

@@ -13,17 +13,17 @@ describe('account choice', () => {
     ['top-level users', { users: [{ uid: 1, avatar_small_url: ' a.png ' }] }, [{ uid: '1', avatar_small_url: 'a.png' }]],
     ['users inside data when the top list is empty', { users: [], data: { users: [{ uid: '2' }] } }, [{ uid: '2', avatar_small_url: '' }]],
     ['rows without a uid dropped', { users: [{ uid: ' ' }, { avatar_small_url: 'x' }, null, { uid: 'u3' }] }, [{ uid: 'u3', avatar_small_url: '' }]],
-    ['nothing from an answer without lists', { error_code: 0 }, []],
-  ])('lists %s', (_label, answer, expected) => {
-    expect(accountRows(answer)).toEqual(expected);
+    ['nothing from a reply without lists', { error_code: 0 }, []],
+  ])('lists %s', (_label, reply, expected) => {
+    expect(accountRows(reply)).toEqual(expected);
   });
 
   it.each([
-    ['the answer\'s own address and sid', { sid: ' s1 ', error_url: 'app://users/person', data: { sid: 's2', error_url: 'x' } }, 'q', { sid: 's1', link: 'app://users/person' }],
+    ['the reply\'s own address and sid', { sid: ' s1 ', error_url: 'app://users/person', data: { sid: 's2', error_url: 'x' } }, 'q', { sid: 's1', link: 'app://users/person' }],
     ['the address and sid inside data', { error_url: ' ', data: { sid: 's2', error_url: 'app://home/exam_menu' } }, 'app://q', { sid: 's2', link: 'app://home/exam_menu' }],
     ['the query\'s follow-up address', { error_code: 0 }, 'app://q', { sid: '', link: 'app://q' }],
     ['the home tab last', { error_code: 0 }, '', { sid: '', link: 'app://home' }],
-  ])('follows %s', (_label, answer, followUp, expected) => {
-    expect(choiceOutcome(answer, followUp)).toEqual(expected);
+  ])('follows %s', (_label, reply, followUp, expected) => {
+    expect(choiceOutcome(reply, followUp)).toEqual(expected);
   });
 });

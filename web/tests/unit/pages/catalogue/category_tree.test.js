@@ -5,7 +5,7 @@ import { spyHighlight, spySection } from '@/pages/category/scroll_spy';
 const exam = (id, name = `考试${id}`) => ({ cid: id, examination_id: id, name });
 
 describe('normalizeCategoryTree', () => {
-  const answer = {
+  const reply = {
     my_menus: [{ examination_id: 102, name: '中药' }],
     menus: [
       {
@@ -21,7 +21,7 @@ describe('normalizeCategoryTree', () => {
       { cid: 3, name: '空类' },
     ],
   };
-  const tree = normalizeCategoryTree(answer);
+  const tree = normalizeCategoryTree(reply);
 
   it('gives own exams their examination id as cid and marks them selected', () => {
     expect(tree.myMenus).toEqual([{ examination_id: 102, name: '中药', cid: 102, _selected: true }]);
@@ -45,7 +45,7 @@ describe('normalizeCategoryTree', () => {
   it('marks exams whose cid matches an own exam, comparing number and text alike', () => {
     const marks = tree.menus[0].sub_menus[0].sub_menus.map((e) => e._selected);
     expect(marks).toEqual([false, true]);
-    const textual = normalizeCategoryTree({ my_menus: [{ examination_id: '201' }], menus: answer.menus });
+    const textual = normalizeCategoryTree({ my_menus: [{ examination_id: '201' }], menus: reply.menus });
     expect(textual.menus[1].sub_menus[0].sub_menus.map((e) => e._selected)).toEqual([true, false]);
   });
 
@@ -55,15 +55,15 @@ describe('normalizeCategoryTree', () => {
     expect(normalizeCategoryTree({ menus: [exam(5)], my_menus: null }).myMenus).toEqual([]);
   });
 
-  it('does not change the answer it was given', () => {
-    const copy = structuredClone(answer);
-    normalizeCategoryTree(answer);
-    expect(answer).toEqual(copy);
+  it('does not change the reply it was given', () => {
+    const copy = structuredClone(reply);
+    normalizeCategoryTree(reply);
+    expect(reply).toEqual(copy);
   });
 
   it.each([
     ['own exams first', tree, 0],
-    ['first top category without own exams', normalizeCategoryTree({ menus: answer.menus }), 1],
+    ['first top category without own exams', normalizeCategoryTree({ menus: reply.menus }), 1],
     ['nothing at all', normalizeCategoryTree({}), 0],
   ])('highlights %s when opened', (_label, input, expected) => {
     expect(initialRailId(input)).toBe(expected);

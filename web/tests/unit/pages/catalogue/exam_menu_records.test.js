@@ -33,7 +33,7 @@ describe('question-bank records', () => {
   it.each([
     ['records', { error_code: '0', exam_menus: [{ name: 'A' }] }, { kind: 'records', overlay: false }],
     ['the overlay for an empty list', { error_code: 0 }, { kind: 'records', records: [], overlay: true }],
-    ['records for an answer without error_code', { exam_menus: [{ name: 'A' }] }, { kind: 'records', overlay: false }],
+    ['records for a reply without error_code', { exam_menus: [{ name: 'A' }] }, { kind: 'records', overlay: false }],
     ['nothing for -100 with a link, which the request layer follows', { error_code: -100, error_url: 'app://users/login' }, { kind: 'followed' }],
     ['a redirect for -200 with a link', { error_code: -200, error_url: 'app://users/login' }, { kind: 'redirect', link: 'app://users/login' }],
     ['a relaunch for -200 without address', { error_code: -200 }, { kind: 'relaunch', route: '/pages/category/index' }],
@@ -41,7 +41,7 @@ describe('question-bank records', () => {
     ['a refusal with its reason', { error_code: 3, error_reason: '未购买', error_url: 'app://home' }, { kind: 'refused', overlay: true, message: '未购买' }],
     ['a refusal with the fixed text', { error_code: -500 }, { kind: 'refused', records: [], message: '题库加载失败' }],
     ['a refusal for a body that is not an envelope', 'garbled', { kind: 'refused', message: '题库加载失败' }],
-  ])('turns an answer into %s', (_label, answer, expected) => {
-    expect(examMenuOutcome(answer)).toMatchObject(expected);
+  ])('turns a reply into %s', (_label, reply, expected) => {
+    expect(examMenuOutcome(reply)).toMatchObject(expected);
   });
 });

@@ -20,12 +20,12 @@ describe('exam switch rules', () => {
   });
 
   it.each([
-    ['the answer\'s fields', { current_examination_id: '203', current_examination_name: ' 造价 ', examination_name: 'x' }, { id: 203, name: '造价' }],
+    ['the reply\'s fields', { current_examination_id: '203', current_examination_name: ' 造价 ', examination_name: 'x' }, { id: 203, name: '造价' }],
     ['examination_name when there is no current name', { examination_name: '护士' }, { id: 7, name: '护士' }],
     ['the clicked exam without fields', {}, { id: 7, name: '点击的' }],
     ['nothing for an id that is not above 0 and a blank name', { current_examination_id: 0, current_examination_name: '  ' }, { id: null, name: '点击的' }],
-  ])('keeps %s', (_label, answer, expected) => {
-    expect(currentExamFrom(answer, 7, '点击的')).toEqual(expected);
+  ])('keeps %s', (_label, reply, expected) => {
+    expect(currentExamFrom(reply, 7, '点击的')).toEqual(expected);
   });
 
   it('keeps nothing for a blank clicked name and no id', () => {
@@ -37,7 +37,7 @@ describe('exam switch rules', () => {
     [{ error_url: '   ' }, { link: 'app://home' }],
     [{ error_url: 'app://home/exam_menu' }, { link: 'app://home/exam_menu' }],
     [{ error_url: '/pages/category/index?need_auth=1' }, { login: '/pages/category/index' }],
-  ])('leads an answer %j to %j', (answer, expected) => {
-    expect(switchDestination(answer)).toEqual(expected);
+  ])('leads a reply %j to %j', (reply, expected) => {
+    expect(switchDestination(reply)).toEqual(expected);
   });
 });

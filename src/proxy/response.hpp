@@ -12,8 +12,8 @@ struct Header {
   friend bool operator==(const Header&, const Header&) = default;
 };
 
-// One answer of the proxy to the web view, independent of the HTTP server library.
-struct Answer {
+// One response of the proxy to the web view, independent of the HTTP server library.
+struct Response {
   unsigned status = 200;
   std::vector<Header> headers;  // in sending order
   std::string body;
@@ -25,13 +25,13 @@ inline constexpr std::string_view default_content_type = "application/json; char
 // characters below U+0020 escaped, everything else unchanged.
 std::string json_escape(std::string_view text);
 
-// The proxy's own JSON error answer: {"error_code":-status,"error_reason":"reason"} with CORS.
-Answer proxy_error(unsigned status, std::string_view reason);
+// The proxy's own JSON error reply: {"error_code":-status,"error_reason":"reason"} with CORS.
+Response proxy_error(unsigned status, std::string_view reason);
 
-// `answer` with the cross-origin header set appended.
-Answer with_cors(Answer answer);
+// `response` with the cross-origin header set appended.
+Response with_cors(Response response);
 
-// The answer to every OPTIONS request: 204, no body, no Content-Type, CORS.
-Answer preflight_answer();
+// The reply to every OPTIONS request: 204, no body, no Content-Type, CORS.
+Response preflight_response();
 
 }  // namespace tvr::proxy

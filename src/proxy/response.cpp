@@ -1,4 +1,4 @@
-#include "answer.hpp"
+#include "response.hpp"
 
 #include <array>
 
@@ -31,15 +31,15 @@ std::string json_escape(std::string_view text) {
   return out;
 }
 
-Answer proxy_error(unsigned status, std::string_view reason) {
-  Answer answer{.status = status,
-                .headers = {{"Content-Type", std::string(default_content_type)}},
-                .body = "{\"error_code\":-" + std::to_string(status) + ",\"error_reason\":\"" +
-                        json_escape(reason) + "\"}"};
-  return with_cors(std::move(answer));
+Response proxy_error(unsigned status, std::string_view reason) {
+  Response response{.status = status,
+                    .headers = {{"Content-Type", std::string(default_content_type)}},
+                    .body = "{\"error_code\":-" + std::to_string(status) + ",\"error_reason\":\"" +
+                            json_escape(reason) + "\"}"};
+  return with_cors(std::move(response));
 }
 
-Answer with_cors(Answer answer) {
+Response with_cors(Response response) {
   static const std::array<Header, 4> cors{{
       {"Access-Control-Allow-Origin", "*"},
       {"Access-Control-Allow-Headers",
@@ -48,10 +48,10 @@ Answer with_cors(Answer answer) {
       {"Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS"},
       {"Access-Control-Max-Age", "86400"},
   }};
-  answer.headers.insert(answer.headers.end(), cors.begin(), cors.end());
-  return answer;
+  response.headers.insert(response.headers.end(), cors.begin(), cors.end());
+  return response;
 }
 
-Answer preflight_answer() { return with_cors(Answer{.status = 204}); }
+Response preflight_response() { return with_cors(Response{.status = 204}); }
 
 }  // namespace tvr::proxy

@@ -1,4 +1,4 @@
-// Reading the two QR-login answers. Fields are looked up through alias lists: the first
+// Reading the two QR-login replies. Fields are looked up through alias lists: the first
 // candidate that is present and neither empty, 0 nor false wins.
 
 const NESTED = (outer, ...names) => names.map((name) => [outer, name]);
@@ -43,17 +43,17 @@ function pickText(source, paths) {
   return value === undefined ? '' : String(value).trim();
 }
 
-export function readQrCodeAnswer(answer) {
-  return { imageUrl: pickText(answer, QR_IMAGE_PATHS), scanKey: pickText(answer, SCAN_KEY_PATHS) };
+export function readQrCodeReply(reply) {
+  return { imageUrl: pickText(reply, QR_IMAGE_PATHS), scanKey: pickText(reply, SCAN_KEY_PATHS) };
 }
 
-export function readSessionId(answer) {
-  return pickText(answer, SESSION_ID_PATHS);
+export function readSessionId(reply) {
+  return pickText(reply, SESSION_ID_PATHS);
 }
 
 // One of "expired", "scanned" or "waiting" (any word the screen does not know).
-export function classifyStatusWord(answer) {
-  const value = pickField(answer, STATUS_PATHS);
+export function classifyStatusWord(reply) {
+  const value = pickField(reply, STATUS_PATHS);
   const word = value === undefined ? '' : String(value).toLowerCase();
   if (EXPIRED_WORDS.includes(word)) return 'expired';
   if (SCANNED_WORDS.includes(word)) return 'scanned';

@@ -1,4 +1,4 @@
-#include "tvr/assets/scheme_answer.hpp"
+#include "tvr/assets/scheme_reply.hpp"
 
 #include "tvr/assets/content_type.hpp"
 #include "tvr/assets/request_path.hpp"
@@ -13,7 +13,7 @@ std::vector<std::pair<std::string, std::string>> origin_headers() {
 
 }  // namespace
 
-SchemeAnswer answer_scheme_request(std::string_view url, const LookupFn& lookup) {
+SchemeReply reply_to_scheme_request(std::string_view url, const LookupFn& lookup) {
   const std::string path = request_path(url);
   for (const std::string& key : candidate_keys(path)) {
     std::optional<std::string> body = lookup(key);

@@ -1,8 +1,8 @@
 // Fuzzes the app-scheme mapping with arbitrary URLs and file bodies, checking
-// the properties every answer must have, not only the absence of crashes.
+// the properties every reply must have, not only the absence of crashes.
 #include "tvr/assets/content_type.hpp"
 #include "tvr/assets/request_path.hpp"
-#include "tvr/assets/scheme_answer.hpp"
+#include "tvr/assets/scheme_reply.hpp"
 #include "tvr/assets/utf8_text.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(is_valid_utf8(path));
 
   std::vector<std::string> asked;
-  const SchemeAnswer answer = answer_scheme_request(url, [&](std::string_view key) -> std::optional<std::string> {
+  const SchemeReply reply = reply_to_scheme_request(url, [&](std::string_view key) -> std::optional<std::string> {
     asked.emplace_back(key);
     if (((present >> (asked.size() - 1)) & 1) == 0) return std::nullopt;
     return body;
@@ -42,21 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto keys = candidate_keys(path);
   require(!asked.empty() && asked.size() <= keys.size());
   for (std::size_t i = 0; i < asked.size(); ++i) require(asked[i] == keys[i]);
-  require(answer.headers.size() == 1 && answer.headers[0].first == "Access-Control-Allow-Origin" &&
-          answer.headers[0].second == "tvr://localhost");
+  require(reply.headers.size() == 1 && reply.headers[0].first == "Access-Control-Allow-Origin" &&
+          reply.headers[0].second == "tvr://localhost");
 
   if ((present & 0x0f) == 0) {
-    require(answer.status == 500 && answer.content_type == "text/plain" && asked.size() == keys.size());
+    require(reply.status == 500 && reply.content_type == "text/plain" && asked.size() == keys.size());
     return 0;
   }
-  require(answer.status == 200);
+  require(reply.status == 200);
   require(((present >> (asked.size() - 1)) & 1) == 1);
   if (asked.back().ends_with(".html")) {
-    require(is_valid_utf8(answer.body));
+    require(is_valid_utf8(reply.body));
   } else {
-    require(answer.body == body);
+    require(reply.body == body);
   }
-  require(answer.content_type == content_type_for(path, answer.body));
-  if (path.ends_with(".svg")) require(answer.content_type == "image/svg+xml");
+  require(reply.content_type == content_type_for(path, reply.body));
+  if (path.ends_with(".svg")) require(reply.content_type == "image/svg+xml");
   return 0;
 }

@@ -12,15 +12,15 @@ namespace tvr::assets {
 // Finds an asset by key; nothing when it is absent or unreadable.
 using LookupFn = std::function<std::optional<std::string>(std::string_view key)>;
 
-struct SchemeAnswer {
+struct SchemeReply {
   int status;
   std::string content_type;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
 };
 
-// Answers one app scheme request from the assets that `lookup` finds. Keeps no
+// Replies to one app scheme request from the assets that `lookup` finds. Keeps no
 // state, so it can serve any number of requests in any order.
-SchemeAnswer answer_scheme_request(std::string_view url, const LookupFn& lookup);
+SchemeReply reply_to_scheme_request(std::string_view url, const LookupFn& lookup);
 
 }  // namespace tvr::assets

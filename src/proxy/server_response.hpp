@@ -1,6 +1,6 @@
 #pragma once
 
-// Between the proxy's own answers and the HTTP server library.
+// Between the proxy's own responses and the HTTP server library.
 
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/message.hpp>
@@ -9,7 +9,7 @@
 #include <limits>
 #include <string_view>
 
-#include "answer.hpp"
+#include "response.hpp"
 
 namespace tvr::proxy {
 
@@ -19,8 +19,8 @@ inline constexpr std::uint64_t no_body_limit = std::numeric_limits<std::uint64_t
 
 inline std::string_view view(boost::beast::string_view text) { return {text.data(), text.size()}; }
 
-// `answer` as a message to send; no body or Content-Length for statuses that must not have one.
-boost::beast::http::response<boost::beast::http::string_body> to_response(Answer answer, unsigned version,
+// `reply` as a message to send; no body or Content-Length for statuses that must not have one.
+boost::beast::http::response<boost::beast::http::string_body> to_response(Response reply, unsigned version,
                                                                           bool keep_alive);
 
 }  // namespace tvr::proxy
