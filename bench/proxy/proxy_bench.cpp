@@ -119,7 +119,7 @@ void report_worker_holds() {
       {"stalled body", sending([](unsigned short port) { return request("POST /api/ok", port, "Content-Length: 100\r\n\r\nonly ten b"); })},
       {"stalled backend", sending([](unsigned short port) { return request("GET /api/stall", port); })},
       {"page gave up", sending([](unsigned short port) { return request("GET /api/stall", port); }), true},
-      {"answer never read",
+      {"reply never read",
        [](asio::io_context& ioc, unsigned short port) {
          tcp::socket socket(ioc);
          socket.open(tcp::v4());
@@ -128,7 +128,7 @@ void report_worker_holds() {
          asio::write(socket, asio::buffer(request("GET /api/big/" + std::to_string(6 * 1024 * 1024), port)));
          return socket;
        }},
-      {"1 MiB upload the backend reads slowly (answered, not cut)",
+      {"1 MiB upload the backend reads slowly (replied to, not cut)",
        sending([&](unsigned short port) {
          return request("POST /api/slow-read", port, "Content-Length: " + std::to_string(upload.size()) + "\r\n\r\n" + upload);
        })},

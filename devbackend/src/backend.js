@@ -1,4 +1,4 @@
-// The substitute backend: one HTTP server answering the /api/ and /wxcx/ endpoint
+// The substitute backend: one HTTP server replying to the /api/ and /wxcx/ endpoint
 // families, the web pages and QR images, and the control API.
 import http from 'node:http';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -102,7 +102,7 @@ class Backend {
       files: files.map(({ field, name, type, bytes }) => ({ field, name, type, size: bytes.length })),
       ...logged,
     });
-    if (endpoint) return this.answerEndpoint(req, res, endpoint[1], endpoint[2], decoded.payload, entry, files);
+    if (endpoint) return this.replyToEndpoint(req, res, endpoint[1], endpoint[2], decoded.payload, entry, files);
     if (serveMedia(req, url.pathname, res)) {
       res.on('finish', () => { entry.status = res.statusCode; });
       return;
@@ -111,7 +111,7 @@ class Backend {
     entry.status = res.statusCode;
   }
 
-  async answerEndpoint(req, res, family, path, payload, entry, files) {
+  async replyToEndpoint(req, res, family, path, payload, entry, files) {
     const bend = this.switches.take(path) ?? {};
     if (bend.delay_ms) await sleep(bend.delay_ms);
     if (bend.fail === 'drop') {
@@ -125,7 +125,7 @@ class Backend {
       return;
     }
     const reply = this.replyFor(req.method, family, path, payload, bend, files);
-    // Handled, but the answer is lost on the way back.
+    // Handled, but the reply is lost on the way back.
     if (bend.fail === 'drop_reply') {
       entry.status = 'dropped';
       req.socket.destroy();
@@ -150,8 +150,8 @@ class Backend {
     if (route.method !== method) return new Reply(405, fail(405, '请求方法不支持'));
     const { ok, session } = sessionFor(route, this.sessions, payload.sid);
     if (!ok) return new Reply(200, sessionExpired());
-    const answer = route.handle({ payload, files, session, store: this.store, sessions: this.sessions, qr: this.qr, baseUrl: this.baseUrl, dnoModulus: this.dnoModulus });
-    return answer instanceof Reply ? answer : new Reply(200, answer);
+    const result = route.handle({ payload, files, session, store: this.store, sessions: this.sessions, qr: this.qr, baseUrl: this.baseUrl, dnoModulus: this.dnoModulus });
+    return result instanceof Reply ? result : new Reply(200, result);
   }
 }
 

@@ -1,5 +1,5 @@
 // DES-ECB with PKCS#7 padding and Base64 text, the form in which the backend may
-// answer instead of plain JSON.
+// reply instead of plain JSON.
 import CryptoJS from 'crypto-js';
 
 const options = { mode: CryptoJS.mode.ECB, padding: CryptoJS.pad.Pkcs7 };

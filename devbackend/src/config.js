@@ -3,7 +3,7 @@
 const DEFAULT_RESPONSE_KEY = 'Tvr4Dsk8';
 export const DNO_CHECK_MODULUS = 251;
 
-// Endpoints answered enciphered unless a switch says otherwise, so the shell's key path
+// Endpoints replied to enciphered unless a switch says otherwise, so the shell's key path
 // is exercised on every start.
 export const DEFAULT_ENCRYPTED = ['users/detail', 'home_uni/index'];
 

@@ -1,5 +1,5 @@
 // The control API for tests and demos, under /__control/ which the client never calls.
-// Parameters come from the query string or a JSON body; answers are JSON.
+// Parameters come from the query string or a JSON body; replies are JSON.
 import { sendJson } from './http-io.js';
 import { validateSwitch } from './switches.js';
 import { UPDATE_MODES } from './store.js';

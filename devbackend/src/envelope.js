@@ -1,4 +1,4 @@
-// The response envelope every endpoint answers with, and the HTTP status when it is
+// The response envelope every endpoint replies with, and the HTTP status when it is
 // not 200.
 export function ok(fields = {}) {
   return { error_code: 0, error_reason: '', ...fields };

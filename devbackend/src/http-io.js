@@ -1,4 +1,4 @@
-// Reading requests and writing answers.
+// Reading requests and writing replies.
 const JSON_TYPE = 'application/json; charset=utf-8';
 
 // The raw bytes: multipart uploads carry binary files.

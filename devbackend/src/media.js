@@ -10,7 +10,7 @@ import send from 'send';
 const MEDIA_DIR = fileURLToPath(new URL('../media/', import.meta.url));
 const MEDIA_PATH = /^\/media\/([\w-]+\.\w+)$/;
 
-// Starts answering when the path names a media file and returns true; false otherwise.
+// Starts replying when the path names a media file and returns true; false otherwise.
 export function serveMedia(req, pathname, res) {
   const match = MEDIA_PATH.exec(pathname);
   if (!match) return false;

@@ -30,7 +30,7 @@ const PAGES = {
   ]),
 };
 
-// Answers the request when it names a page, else returns false.
+// Replies to the request when it names a page, else returns false.
 export async function servePage(pathname, query, { qr }, res) {
   const qrImage = /^\/qrcode\/([0-9a-f]+)\.png$/.exec(pathname);
   if (qrImage) {

@@ -1,9 +1,9 @@
-// Per-endpoint switches that tests set to bend an answer: fail (HTTP 500 or a dropped
+// Per-endpoint switches that tests set to bend a reply: fail (HTTP 500 or a dropped
 // connection), delay, a chosen envelope, another HTTP status, fields merged over the
-// answer, fields left out of it, encipherment on or off. `times` limits how many requests a
+// reply, fields left out of it, encipherment on or off. `times` limits how many requests a
 // switch bends; `share` (above 0, at most 1) bends only that share of them, drawn from a
 // generator seeded with `seed`, so a run repeats. "drop_reply" handles the request, then
-// drops the connection before the answer.
+// drops the connection before the reply.
 const FIELDS = new Set(['fail', 'delay_ms', 'error_code', 'error_reason', 'error_url', 'status', 'merge', 'omit', 'encrypt', 'times', 'share', 'seed']);
 const FAILS = new Set(['http500', 'drop', 'drop_reply']);
 

@@ -1,4 +1,4 @@
-// What home_uni/check_update_v2 answers in each update mode: no update, a normal or a
+// What home_uni/check_update_v2 replies in each update mode: no update, a normal or a
 // forced one, or an expired session that must log in again.
 import { ok } from './envelope.js';
 import { isValidDno } from './device-number.js';
@@ -10,7 +10,7 @@ const OFFER = {
   content: ['新增历年真题按年份练习', '优化扫码登录速度', '修复若干已知问题'],
 };
 
-export function updateAnswer(mode, { payload, sessions, dnoModulus, baseUrl }) {
+export function updateReply(mode, { payload, sessions, dnoModulus, baseUrl }) {
   const download = { download_url: `${baseUrl}/download/tavrin-desktop` };
   switch (mode) {
     case 'normal':

@@ -25,7 +25,7 @@ test('search finds exams by part of the name, and nothing for an unknown name', 
   assert.deepEqual([none.json.error_code, none.json.examinations], [0, []]);
 });
 
-test('switching exam: the first endpoint answers 404 with an envelope for an exam only the second knows', async () => {
+test('switching exam: the first endpoint replies 404 with an envelope for an exam only the second knows', async () => {
   const device = await activate(ctx.backend);
   const params = { ...device, examination_id: 203, is_back_data: 0, src: 'home' };
   const first = await api(ctx.backend, 'home/change_examination_code1_v4', params, get);
@@ -95,7 +95,7 @@ test('daily practice subjects: the saved choice, trailing comma included, comes 
   }
 });
 
-test('catalogue endpoints answer -100 without a valid session', async () => {
+test('catalogue endpoints reply -100 without a valid session', async () => {
   const calls = [
     () => wxcx(ctx.backend, 'categories/menu_v2', {}, get),
     () => api(ctx.backend, 'home_uni/index', { sid: 'nope' }, get),

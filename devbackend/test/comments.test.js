@@ -86,14 +86,14 @@ test('uploads keep their form fields and bytes, and attach the picture to the co
   const { users_comment: comment } = (await api(ctx.backend, 'user_comments/create_comment', { ...device, chapter_question_id: id, describe: '带图' })).json;
   const bytes = randomBytes(3 * 1024 * 1024);
   const fields = { sid: device.sid, code: 'tavro', pf: 'mac', an: '4.0', user_comment_id: comment.comment_id };
-  const answer = await upload('user_comments/update_image', fields, [['user_comment_image', bytes, 'photo.jpg']]);
-  assert.equal(answer.error_code, 0);
-  assert.equal(Buffer.from(answer.image_url.split(',')[1], 'base64').equals(bytes), true);
+  const response = await upload('user_comments/update_image', fields, [['user_comment_image', bytes, 'photo.jpg']]);
+  assert.equal(response.error_code, 0);
+  assert.equal(Buffer.from(response.image_url.split(',')[1], 'base64').equals(bytes), true);
   const [stored] = await uploads('user_comments/update_image');
   assert.deepEqual(stored.fields, { code: 'tavro', pf: 'mac', an: '4.0', user_comment_id: comment.comment_id });
   assert.deepEqual(stored.files, [{ field: 'user_comment_image', name: 'photo.jpg', type: 'image/jpeg', size: bytes.length, sha256: createHash('sha256').update(bytes).digest('hex') }]);
   const thread = (await api(ctx.backend, 'user_comments/more_list', { ...device, chapter_question_id: id })).json.users_comments;
-  assert.equal(thread[0].image_url, answer.image_url);
+  assert.equal(thread[0].image_url, response.image_url);
 
   const missing = await upload('user_comments/update_image', fields, []);
   assert.deepEqual([missing.error_code, missing.error_reason], [1, '请选择图片']);
@@ -108,8 +108,8 @@ test('a report is kept with its pictures, one upload each', async () => {
   assert.equal(refused.json.error_reason, '举报对象不存在');
   assert.equal((await api(ctx.backend, 'user_comments/report', { ...device, remark: '广告', type: '0', data })).json.error_code, 0);
   for (const n of [1, 2]) {
-    const answer = await upload('user_comments/update_report', { sid: device.sid, data }, [[`report_image${n}`, Buffer.from(`picture ${n}`), `${n}.jpg`]]);
-    assert.ok(answer.data.image_url.startsWith('data:image/jpeg;base64,'));
+    const response = await upload('user_comments/update_report', { sid: device.sid, data }, [[`report_image${n}`, Buffer.from(`picture ${n}`), `${n}.jpg`]]);
+    assert.ok(response.data.image_url.startsWith('data:image/jpeg;base64,'));
   }
   assert.deepEqual((await uploads('user_comments/update_report')).map((u) => [u.fields.data, u.files[0].field]), [[data, 'report_image1'], [data, 'report_image2']]);
   assert.deepEqual((await control(ctx.backend, 'comments/reports', { method: 'GET' })).json.reports.map((r) => [r.remark, r.type, r.data]), [['广告', '0', data]]);

@@ -28,7 +28,7 @@ test('the log holds method, path, headers and the decoded payload of both famili
   assert.deepEqual(filtered.json.entries.map((e) => e.seq), [update.seq]);
 });
 
-test('a switch answers a chosen envelope, HTTP status or merged fields, then is cleared', async () => {
+test('a switch replies with a chosen envelope, HTTP status or merged fields, then is cleared', async () => {
   const device = await activate(ctx.backend);
   await setSwitch({ path: 'home_uni/exam_menu', error_code: -99, error_reason: '请先选择考试', error_url: '/pages/category/index' });
   assert.deepEqual((await api(ctx.backend, 'home_uni/exam_menu', device, get)).json,
@@ -49,16 +49,16 @@ test('a switch with times bends only that many requests', async () => {
   assert.deepEqual((await control(ctx.backend, 'switches', get)).json.switches, {});
 });
 
-test('a delay holds the answer back', async () => {
+test('a delay holds the reply back', async () => {
   const device = await activate(ctx.backend);
   await setSwitch({ path: 'banners/index', delay_ms: 300 });
   const started = Date.now();
-  const answer = await api(ctx.backend, 'banners/index', device, get);
+  const reply = await api(ctx.backend, 'banners/index', device, get);
   assert.ok(Date.now() - started >= 290);
-  assert.equal(answer.json.error_code, 0);
+  assert.equal(reply.json.error_code, 0);
 });
 
-test('fail answers HTTP 500 or drops the connection', async () => {
+test('fail replies HTTP 500 or drops the connection', async () => {
   const device = await activate(ctx.backend);
   await setSwitch({ path: 'banners/index', fail: 'http500' });
   const broken = await api(ctx.backend, 'banners/index', device, get);

@@ -5,20 +5,20 @@ import { decipher } from '../server.js';
 
 const get = { method: 'GET' };
 
-describe('answers enciphered by default', () => {
+describe('replies enciphered by default', () => {
   const ctx = useBackend();
 
   test('users/detail and home_uni/index come as DES text that deciphers to the envelope', async () => {
     const user = await signIn(ctx.backend);
     for (const path of ['users/detail', 'home_uni/index']) {
-      const answer = await api(ctx.backend, path, user, { ...get, key: null });
-      assert.equal(answer.type, 'text/plain; charset=utf-8', path);
-      assert.match(answer.text, /^[A-Za-z0-9+/]+=*$/, path);
-      assert.equal(JSON.parse(decipher(answer.text, 'Tvr4Dsk8')).error_code, 0, path);
+      const reply = await api(ctx.backend, path, user, { ...get, key: null });
+      assert.equal(reply.type, 'text/plain; charset=utf-8', path);
+      assert.match(reply.text, /^[A-Za-z0-9+/]+=*$/, path);
+      assert.equal(JSON.parse(decipher(reply.text, 'Tvr4Dsk8')).error_code, 0, path);
     }
   });
 
-  test('other answers are plain JSON, and a switch turns encipherment on or off per endpoint', async () => {
+  test('other replies are plain JSON, and a switch turns encipherment on or off per endpoint', async () => {
     const user = await signIn(ctx.backend);
     const plain = await api(ctx.backend, 'banners/index', { ...user, type: 1 }, get);
     assert.equal(plain.type, 'application/json; charset=utf-8');
@@ -31,7 +31,7 @@ describe('answers enciphered by default', () => {
     assert.equal(detail.json.user_info.uid, 10001);
   });
 
-  test('unknown endpoints answer 404 and a wrong method 405, both as envelopes', async () => {
+  test('unknown endpoints reply 404 and a wrong method 405, both as envelopes', async () => {
     const user = await signIn(ctx.backend);
     const missing = await api(ctx.backend, 'no/such_endpoint', user);
     assert.deepEqual([missing.status, missing.json.error_code], [404, 404]);

@@ -39,7 +39,7 @@ describe('QR login confirmed by hand', () => {
     assert.equal(result.json.status, 'confirmed');
     assert.match(result.json.sid, SIGNED_IN);
     assert.equal(result.json.error_url, undefined);
-    assert.equal((await poll()).json.sid, result.json.sid, 'a repeated poll answers the same session');
+    assert.equal((await poll()).json.sid, result.json.sid, 'a repeated poll replies with the same session');
     const detail = await api(ctx.backend, 'users/detail', { dno: device.dno, sid: result.json.sid }, { method: 'GET' });
     assert.equal(detail.json.user_info.uid, 10002);
   });

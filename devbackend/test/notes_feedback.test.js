@@ -90,7 +90,7 @@ test('editing keeps or drops the picture; deleting removes the note', async () =
   assert.notEqual((await list())[0].note_id, note.note_id);
 });
 
-test('corrections answer an id and messages; their pictures are kept with the fields', async () => {
+test('corrections reply with an id and messages; their pictures are kept with the fields', async () => {
   const device = await signIn(ctx.backend);
   const [first] = await questions(device);
   const categories = async (type) => (await api(ctx.backend, 'chapter_questions/correction_list', { ...device, error_type: type })).json.corrections;
@@ -103,8 +103,8 @@ test('corrections answer an id and messages; their pictures are kept with the fi
   assert.deepEqual(keypoint.message, []);
 
   const files = [1, 2, 3].map((n) => [`correction_image${n}`, Buffer.from(`p${n}`), `${n}.jpg`]);
-  const answer = await upload(ctx.backend, 'chapter_questions/update_correction', { sid: device.sid, correction_question_id: report.correction_question_id }, files);
-  assert.equal(answer.error_code, 0);
+  const reply = await upload(ctx.backend, 'chapter_questions/update_correction', { sid: device.sid, correction_question_id: report.correction_question_id }, files);
+  assert.equal(reply.error_code, 0);
   const [kept] = await uploads('chapter_questions/update_correction');
   assert.deepEqual(kept.files.map((f) => f.field), ['correction_image1', 'correction_image2', 'correction_image3']);
   const unknown = await upload(ctx.backend, 'chapter_questions/update_correction', { sid: device.sid, correction_question_id: 'x' }, files);

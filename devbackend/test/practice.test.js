@@ -174,7 +174,7 @@ test('answers are recorded with their verdict; a resend leaves the record as it 
 });
 
 test('a switch loses a seeded share of submissions; every answer lands once they are resent', async () => {
-  // Answers 20 questions, resending each until it is answered, as the client's queue does.
+  // Answers 20 questions, resending each until it gets a reply, as the client's queue does.
   async function submitAll(fail) {
     await control(ctx.backend, 'switches', { body: { path: 'questions/answer_question', fail, share: 0.3, seed: 7 } });
     const { device, list } = await practise(BIG);
@@ -205,9 +205,9 @@ test('a switch loses a seeded share of submissions; every answer lands once they
   assert.deepEqual(dropped.answered, range(2001, 2020));
   await control(ctx.backend, 'reset');
   // The answer is kept but its reply lost: the resend finds it recorded already.
-  const unanswered = await submitAll('drop_reply');
-  assert.deepEqual(unanswered.lost, dropped.lost, 'the same seed loses the same submissions');
-  assert.deepEqual(unanswered.answered, range(2001, 2020));
+  const replyLost = await submitAll('drop_reply');
+  assert.deepEqual(replyLost.lost, dropped.lost, 'the same seed loses the same submissions');
+  assert.deepEqual(replyLost.answered, range(2001, 2020));
 });
 
 test('the card pages a hundred at a time with totals over the whole set', async () => {

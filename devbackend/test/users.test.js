@@ -5,7 +5,7 @@ import { useBackend, api, activate, control, signIn, SIGNED_IN } from './helpers
 const ctx = useBackend();
 const get = { method: 'GET' };
 
-test('users/detail answers -100 with the login link for a missing, forged, guest, logged-out or expired sid', async () => {
+test('users/detail replies -100 with the login link for a missing, forged, guest, logged-out or expired sid', async () => {
   const guest = await activate(ctx.backend);
   const loggedOut = await signIn(ctx.backend);
   await api(ctx.backend, 'users/logout', { dno: loggedOut.dno, sid: loggedOut.sid });
@@ -65,7 +65,7 @@ test('logout ends the session and hands back a guest sid for the device', async 
   assert.equal((await api(ctx.backend, 'home_uni/exam_menu', { dno: user.dno, sid: json.sid }, get)).json.error_code, 0);
 });
 
-test('a switch can answer logout without a sid; the session still ends', async () => {
+test('a switch can reply to logout without a sid; the session still ends', async () => {
   const user = await signIn(ctx.backend);
   await control(ctx.backend, 'switches', { body: { path: 'users/logout', omit: ['sid'] } });
   const { json } = await api(ctx.backend, 'users/logout', user);
@@ -73,7 +73,7 @@ test('a switch can answer logout without a sid; the session still ends', async (
   assert.equal((await api(ctx.backend, 'users/detail', user, get)).json.error_code, -100);
 });
 
-test('multiple accounts: the list sits inside data with a blank row; a choice answers a new session', async () => {
+test('multiple accounts: the list sits inside data with a blank row; a choice replies with a new session', async () => {
   const user = await signIn(ctx.backend);
   const list = await api(ctx.backend, 'users/multiple_account_login', { ...user, login_token: 'abc' });
   assert.deepEqual(list.json.users, []);

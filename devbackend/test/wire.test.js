@@ -1,4 +1,4 @@
-// The wire forms shared with the client: DES answers and the dno check value.
+// The wire forms shared with the client: DES replies and the dno check value.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { encipher, decipher } from '../src/cipher.js';

@@ -9,7 +9,7 @@ const EXAMS = [
   { id: 105, name: '初级护师' },
   { id: 201, name: '一级建造师（建筑工程）' },
   { id: 202, name: '二级建造师（建筑工程）' },
-  // Only the second switch endpoint knows this exam: the first answers 404.
+  // Only the second switch endpoint knows this exam: the first replies 404.
   { id: 203, name: '一级造价工程师', secondSwitchOnly: true },
 ];
 

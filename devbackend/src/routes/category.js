@@ -1,5 +1,5 @@
 // Exam choice: the category tree, the search and the two switch endpoints (the first
-// does not know every exam and answers 404 for those, as the old endpoint does).
+// does not know every exam and replies 404 for those, as the old endpoint does).
 import { ok, fail, withStatus } from '../envelope.js';
 import { CATEGORY_MENUS, findExam, searchExams } from '../data/exams.js';
 

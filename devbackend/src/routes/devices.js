@@ -1,4 +1,4 @@
-// Device activation: checks the dno and answers the device's guest session, or keeps a
+// Device activation: checks the dno and replies with the device's guest session, or keeps a
 // signed-in session that a forced re-activation sends along.
 import { ok, fail } from '../envelope.js';
 import { isValidDno } from '../device-number.js';

@@ -58,7 +58,7 @@ export function scoreAttempt(set, records) {
   return { ...figures, score, error_chapter_points: [...weakPoints].filter(Boolean).slice(0, 3).join('、') };
 }
 
-// Runs `act` on the attempt behind the payload's exam set, answering OK or the failure.
+// Runs `act` on the attempt behind the payload's exam set, replying OK or the failure.
 const onAttempt = (act) => (ctx) => {
   const opened = openSet(ctx);
   if (opened.failure) return opened.failure;

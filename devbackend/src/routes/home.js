@@ -3,7 +3,7 @@ import { ok } from '../envelope.js';
 import { findExam } from '../data/exams.js';
 import { banksFor } from '../data/banks.js';
 import { BANNERS, QUESTION_TYPE_LIST } from '../data/home.js';
-import { updateAnswer } from '../update-offer.js';
+import { updateReply } from '../update-offer.js';
 
 const banksOfSession = ({ session, store }) => ok({ exam_menus: banksFor(store.currentExam(session).id) });
 
@@ -32,6 +32,6 @@ export const routes = [
   {
     family: 'api', method: 'GET', path: 'home_uni/check_update_v2', auth: 'none',
     handle: ({ payload, store, sessions, dnoModulus, baseUrl }) =>
-      updateAnswer(store.updateMode, { payload, sessions, dnoModulus, baseUrl }),
+      updateReply(store.updateMode, { payload, sessions, dnoModulus, baseUrl }),
   },
 ];

@@ -40,7 +40,7 @@ function tokenFits(text, set, records) {
 
 const present = (value) => value !== undefined && value !== '';
 
-// The set the payload names with its records, or the failure envelope to answer.
+// The set the payload names with its records, or the failure envelope to reply with.
 export function openSet({ payload, session, store }) {
   if (!payload.method) return { failure: fail(1, '缺少参数method') };
   const set = findSet(payload);
@@ -159,7 +159,7 @@ function cardPage(ctx) {
   return ok({ card_list: entries, ...records.counts(), current_page: page, total_page: Math.ceil(set.size / CARD_PAGE) });
 }
 
-// Runs `change` on the question the payload names, answering OK or the failure.
+// Runs `change` on the question the payload names, replying OK or the failure.
 const onQuestion = (change) => (ctx) => {
   const opened = openQuestion(ctx);
   if (opened.failure) return opened.failure;

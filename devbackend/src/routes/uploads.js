@@ -7,7 +7,7 @@ import { ok, fail } from '../envelope.js';
 
 const MAX_REPORT_IMAGES = 4;
 
-// Keeps the upload and answers the stored picture's address; null when `field` holds no file.
+// Keeps the upload and replies with the stored picture's address; null when `field` holds no file.
 export function storeUpload(store, { path, payload, files, field }) {
   const file = files.find((f) => f.field === field);
   if (!file) return null;
