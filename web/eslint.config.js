@@ -32,6 +32,8 @@ export default [
         'runtime/components/*.vue': 'PASCAL_CASE',
         'tests/browser/*_fixture/*.vue': 'PASCAL_CASE',
       }, { ignoreMiddleExtensions: true }],
+      // A component is named after its file (answer-card.vue is AnswerCard).
+      'vue/match-component-file-name': ['error', { extensions: ['vue'] }],
       // Leaving a field out of a copy with a rest pattern is how records are trimmed here.
       'no-unused-vars': ['error', { ignoreRestSiblings: true }],
     },
