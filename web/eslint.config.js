@@ -1,9 +1,10 @@
 // Lint rules of the web client: ESLint's and Vue's recommended sets, console output only where
-// the client is meant to log, and one naming rule for file names.
+// the client is meant to log, one naming rule for file names and one direction for imports.
 import js from '@eslint/js';
 import checkFile from 'eslint-plugin-check-file';
 import vue from 'eslint-plugin-vue';
 import globals from 'globals';
+import importLayers from './lint/import_layers.js';
 
 // A test file takes the name of what it tests: snake_case for a module, kebab-case for a component.
 const SNAKE_OR_KEBAB_CASE = '@(+([a-z])*([a-z0-9])*(_+([a-z0-9]))|+([a-z])*([a-z0-9])*(-+([a-z0-9])))';
@@ -14,8 +15,9 @@ export default [
   ...vue.configs['flat/essential'],
   {
     languageOptions: { ecmaVersion: 'latest', sourceType: 'module', globals: globals.browser },
-    plugins: { 'check-file': checkFile },
+    plugins: { 'check-file': checkFile, tvr: { rules: { 'import-layers': importLayers } } },
     rules: {
+      'tvr/import-layers': 'error',
       // Failures are reported with console.warn and console.error; plain console.log lines are
       // part of a module's behaviour and allowed only in the modules below.
       'no-console': ['error', { allow: ['warn', 'error'] }],
@@ -30,6 +32,8 @@ export default [
         'runtime/components/*.vue': 'PASCAL_CASE',
         'tests/browser/*_fixture/*.vue': 'PASCAL_CASE',
       }, { ignoreMiddleExtensions: true }],
+      // A component is named after its file (answer-card.vue is AnswerCard).
+      'vue/match-component-file-name': ['error', { extensions: ['vue'] }],
       // Leaving a field out of a copy with a rest pattern is how records are trimmed here.
       'no-unused-vars': ['error', { ignoreRestSiblings: true }],
     },
@@ -57,7 +61,7 @@ export default [
   {
     // Build configuration and tests run under Node; tests watch the console lines and the
     // browser tests' runner reports on it.
-    files: ['*.config.js', 'tests/**'],
+    files: ['*.config.js', 'lint/**', 'tests/**'],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
     rules: { 'no-console': 'off' },
   },

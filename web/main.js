@@ -3,12 +3,13 @@
 import { startAnswerQueue } from '@/core/answer_queue';
 import { launchApp } from '@/core/app_globals';
 import { showProxyFailure } from '@/core/proxy_failure';
-import { globalStyle, routes, tabBar } from '@/core/registry';
+import { ROUTE_TABLE, buildRoutes, globalStyle, tabBar } from '@/core/registry';
 import { shellProxyListening } from '@/core/shell_bridge';
 import { createRuntime } from '@/runtime/app';
 import { defineAsyncComponent } from 'vue';
 
 function startClient() {
+  const routes = buildRoutes(ROUTE_TABLE, import.meta.glob('/pages/**/index.vue'));
   const runtime = createRuntime({ routes, tabBar, globalStyle, notFound: '/pages/start/index' });
   // Backend and user HTML reaches every screen through this one sanitising component, loaded
   // with the first screen that shows rich text.

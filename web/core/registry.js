@@ -55,14 +55,14 @@ export const tabBar = Object.freeze({
 });
 
 function screenFileOf(path) {
-  return `..${path}.vue`;
+  return `${path}.vue`;
 }
 
-// screens: map of screen file (relative to this folder) to its lazy loader, as import.meta.glob gives it.
+// screens: map of screen file (from the web root, "/pages/…/index.vue") to its lazy loader, as
+// import.meta.glob('/pages/**/index.vue') gives it. The entry does that glob: the screens sit
+// above this module and are not imported from here.
 export function buildRoutes(table, screens) {
   return table
     .filter((route) => screens[screenFileOf(route.path)])
     .map((route) => ({ ...route, load: screens[screenFileOf(route.path)] }));
 }
-
-export const routes = buildRoutes(ROUTE_TABLE, import.meta.glob('../pages/**/index.vue'));

@@ -1,18 +1,20 @@
 import { describe, it, expect } from 'vitest';
-import { ROUTE_TABLE, buildRoutes, routes, tabBar, globalStyle } from '../../../core/registry.js';
+import { ROUTE_TABLE, buildRoutes, tabBar, globalStyle } from '../../../core/registry.js';
 
 const loader = () => Promise.resolve({});
 
 describe('route registry', () => {
   it('registers only routes whose screen file exists, in table order, with their loader', () => {
-    const screens = { '../pages/notes/index.vue': loader, '../pages/start/index.vue': loader, '../pages/unlisted/index.vue': loader };
+    const screens = { '/pages/notes/index.vue': loader, '/pages/start/index.vue': loader, '/pages/unlisted/index.vue': loader };
     const built = buildRoutes(ROUTE_TABLE, screens);
     expect(built.map((r) => r.path)).toEqual(['/pages/start/index', '/pages/notes/index']);
     expect(built[1]).not.toHaveProperty('title');
     expect(built[1]).toMatchObject({ navigationBarBackgroundColor: '#ffffff', titleColor: '#000000', enablePullDownRefresh: true, load: loader });
   });
 
-  it('the start page is the launch route and is registered from its screen file', () => {
+  it('every route has its screen file, the start page first as the launch route', () => {
+    const routes = buildRoutes(ROUTE_TABLE, import.meta.glob('/pages/**/index.vue'));
+    expect(routes.map((r) => r.path)).toEqual(ROUTE_TABLE.map((r) => r.path));
     expect(routes[0].path).toBe('/pages/start/index');
     expect(routes.every((r) => typeof r.load === 'function')).toBe(true);
   });
