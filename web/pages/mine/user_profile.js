@@ -1,6 +1,6 @@
 // The user-profile service of the personal centre, profile editor and settings: the
 // backend calls and the cached user record.
-import { getApiRequest, postApiRequest } from '@/core/request';
+import { users } from '@/api/users';
 import { STORAGE_KEYS, getStorage, setStorage, removeStorage } from '@/core/storage';
 import { setDeviceSid, clearDeviceSid, clearXcxCode } from '@/core/device';
 import { readUserDetailAnswer } from './profile_view';
@@ -20,7 +20,7 @@ export function removeCachedUser() {
 
 // { ok: true, record, answer } with the record cached, or { ok: false, answer }.
 export async function fetchUserDetail() {
-  const answer = (await getApiRequest('users/detail'))?.data;
+  const answer = (await users.detail())?.data;
   const { ok, record } = readUserDetailAnswer(answer);
   if (!ok) return { ok: false, answer: answer && typeof answer === 'object' ? answer : {} };
   writeCachedUser(record);
@@ -28,11 +28,11 @@ export async function fetchUserDetail() {
 }
 
 export async function updateUser(fields) {
-  return (await postApiRequest('users/update', fields))?.data || {};
+  return (await users.update(fields))?.data || {};
 }
 
 export async function logoutRequest() {
-  return (await postApiRequest('users/logout'))?.data || {};
+  return (await users.logout())?.data || {};
 }
 
 // The old session always goes, so a shared computer is never left signed in; a new sid
