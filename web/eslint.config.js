@@ -41,7 +41,7 @@ export default [
   {
     // The console lines these modules write are named behaviour: the request layer's reply and
     // jump logs, navigation's outcome lines, the attribution and layout logs, the start page's
-    // pre-checks and the exam switch's reply log.
+    // pre-checks and the exam switch's reply log (in the catalogue calls).
     files: [
       'core/request.js',
       'core/body_decoder.js',
@@ -49,7 +49,7 @@ export default [
       'core/share_attribution.js',
       'core/app_globals.js',
       'pages/start/start_page.js',
-      'pages/category/switch_exam.js',
+      'api/catalogue.js',
     ],
     rules: { 'no-console': 'off' },
   },

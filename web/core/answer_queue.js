@@ -6,11 +6,10 @@
 // ends the entry: the backend has decided. Screens never wait on it, except a hand-in,
 // which first sends everything still waiting, its paper's answers among them (`flush`).
 import { showToast } from '@/runtime';
+import { questions } from '@/api/questions';
 import { getDeviceSid } from './device';
-import { postApiRequest } from './request';
 import { STORAGE_KEYS, getStorage, setStorage } from './storage';
 
-export const ANSWER_PATH = 'questions/answer_question';
 export const FIRST_RETRY_MS = 1000;
 export const MAX_RETRY_MS = 60000;
 // Failures in a row after which an entry may be set aside, about two minutes of back-off:
@@ -218,7 +217,7 @@ let sharedQueue = null;
 function queue() {
   if (!sharedQueue) {
     sharedQueue = createAnswerQueue({
-      send: (params) => postApiRequest(ANSWER_PATH, params),
+      send: questions.answer,
       storage: { read: () => getStorage(STORAGE_KEYS.answerQueue), write: (list) => setStorage(STORAGE_KEYS.answerQueue, list) },
       notify: (kind) => Promise.resolve(showToast({ title: QUEUE_TEXT[kind], icon: 'none', duration: 3000 })).catch(() => {}),
     });

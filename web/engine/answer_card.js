@@ -2,7 +2,7 @@
 // both directions. The pager drives one open card; the mock exam reuses the same rules
 // with verdicts off.
 import { isSuccess } from '@/core/envelope';
-import { withToken } from './set_rules';
+import { withToken } from '@/api/question_context';
 
 export const CARD_TEXT = Object.freeze({
   clearPrompt: '确定要清除本章做题记录吗？清除后无法恢复了，请谨慎操作',

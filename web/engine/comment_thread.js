@@ -4,7 +4,8 @@
 // session's `patchQuestionById`.
 import { isSuccess } from '@/core/envelope';
 import { applyCommentPage, COMMENT_TEXT, hasMoreComments, mergeReplies, normalizeComment, normalizePassage, normalizeReply, plainText } from './comments';
-import { contextIds } from './question_records';
+import { commentsApi } from '@/api/comments';
+import { contextIds } from '@/api/question_context';
 
 const ACTIONS = Object.freeze({ reply: '回复', copy: '复制(仅文字)', remove: '删除', report: '举报' });
 const LOCAL_AUTHOR = '我';
@@ -12,12 +13,13 @@ const LOCAL_AUTHOR = '我';
 const lower = (value) => Math.max(0, (Number(value) || 0) - 1);
 const present = (value) => value !== undefined && value !== null && value !== '' && String(value) !== '0';
 
-// services: postApiRequest, findQuestion(id), patchQuestionById(id, fields), toast(text),
+// services: the request layer's postApiRequest, findQuestion(id), patchQuestionById(id, fields), toast(text),
 // actionSheet(items) → tapped index or -1, confirm({ title, content, confirmText }) → boolean,
 // copy(text) → true when copied, openReply(target), openReport(data), now() (optional).
 export function createCommentThread(services) {
   const repliesLoading = new Set();
   const now = services.now || Date.now;
+  const api = commentsApi(services);
 
   const patch = (id, fields) => services.patchQuestionById(id, fields);
   const comments = (record) => record?.users_comments || [];
@@ -30,7 +32,7 @@ export function createCommentThread(services) {
     const record = services.findQuestion(questionId);
     if (!record || record._comments_fetching) return;
     patch(record.id, { _comments_fetching: true });
-    const res = await services.postApiRequest('user_comments/more_list', { chapter_question_id: record.id, page, ...contextIds(record) });
+    const res = await api.page(record, page);
     const body = res?.data || {};
     const latest = services.findQuestion(questionId) || record;
     if (!isSuccess(body)) {
@@ -67,12 +69,12 @@ export function createCommentThread(services) {
       patchComment(record, commentId, (c) => ({
         list: c.list.map((r) => (r === reply ? { ...r, is_zan: true, like_num: r.like_num + 1 } : r)),
       }));
-      services.postApiRequest('user_comment_replies/like_user_comment_reply', { user_comment_reply_id: reply.user_comment_reply_id });
+      api.likeReply(reply.user_comment_reply_id);
       return;
     }
     if (comment.is_zan) return;
     patchComment(record, commentId, (c) => ({ is_zan: true, like_num: c.like_num + 1 }));
-    services.postApiRequest('user_comments/like_comment', { comment_id: comment.comment_id });
+    api.like(comment.comment_id);
   }
 
   async function moreReplies(questionId, commentId) {
@@ -82,7 +84,7 @@ export function createCommentThread(services) {
     repliesLoading.add(key);
     const page = comment.user_comment_reply_current_page + 1;
     try {
-      const res = await services.postApiRequest('user_comment_replies/list', { user_comment_id: comment.comment_id, page });
+      const res = await api.replies(comment.comment_id, page);
       const body = res?.data || {};
       if (!isSuccess(body)) {
         services.toast(body.error_reason || COMMENT_TEXT.repliesFailed);
@@ -135,8 +137,8 @@ export function createCommentThread(services) {
     const confirmed = await services.confirm({ title: COMMENT_TEXT.deleteTitle, content: COMMENT_TEXT.deleteMessage, confirmText: COMMENT_TEXT.deleteConfirm });
     if (!confirmed) return;
     const res = reply
-      ? await services.postApiRequest('user_comment_replies/delete', { user_comment_reply_id: reply.user_comment_reply_id })
-      : await services.postApiRequest('user_comments/delete_comment', { comment_id: comment.comment_id });
+      ? await api.removeReply(reply.user_comment_reply_id)
+      : await api.remove(comment.comment_id);
     const body = res?.data || {};
     if (!isSuccess(body)) {
       services.toast(body.error_reason || COMMENT_TEXT.deleteFailed);

@@ -3,10 +3,10 @@
 // the redo once the session's rules let it through, collect and question-type help.
 // Records change through the session's store.
 import { isSuccess } from '@/core/envelope';
-import { contextIds } from './question_records';
-import { withToken } from './set_rules';
+import { questionsApi } from '@/api/questions';
 import { isMatchingQuestion, isOneTapQuestion, isTextQuestion, joinMatchingSlots, toggleLetter } from './question_rules';
 
+// No request here uses these: the session still spreads them into its PATHS.
 export const QUESTION_PATHS = Object.freeze({
   reset: 'questions/reset_single_question',
   collect: 'collect_questions/collect',
@@ -30,6 +30,7 @@ export const ACTION_TEXT = Object.freeze({
 // around the collect request.
 export function createQuestionActions({ services, store, isAlive, submit, answerBlock = () => '', collectBusy }) {
   const toast = (text) => services.toast(text);
+  const questions = questionsApi(services);
   // Acts on the question unless a refusal text says why not, which is then shown.
   function unlessRefused(refusal, act) {
     if (refusal) toast(refusal);
@@ -73,9 +74,7 @@ export function createQuestionActions({ services, store, isAlive, submit, answer
 
   // `params`: the session's parameters for the request, without a position.
   async function redo(record, params, doneText) {
-    const query = { ...params, param_data: store.latestParamData(), chapter_question_id: record.id, ...contextIds(record) };
-    if (isTextQuestion(record)) query.answer_status = -1;
-    const reply = (await services.postApiRequest(QUESTION_PATHS.reset, query))?.data;
+    const reply = (await questions.reset({ record, params, paramData: store.latestParamData(), text: isTextQuestion(record) }))?.data;
     if (!isAlive()) return;
     if (!isSuccess(reply)) {
       toast(reply?.error_reason || ACTION_TEXT.redoFailed);
@@ -90,11 +89,10 @@ export function createQuestionActions({ services, store, isAlive, submit, answer
     const record = store.findQuestion(questionId);
     if (!record) return;
     const isAdd = Number(record.is_collect) === 1 ? 0 : 1;
-    const params = withToken({ chapter_question_id: record.id, is_add: isAdd, ...contextIds(record) }, store.latestParamData());
     collectBusy?.show();
     let reply;
     try {
-      reply = (await services.getApiRequest(QUESTION_PATHS.collect, params))?.data;
+      reply = (await questions.collect(record, isAdd, store.latestParamData()))?.data;
     } finally {
       if (isAlive()) collectBusy?.hide();
     }
@@ -110,8 +108,7 @@ export function createQuestionActions({ services, store, isAlive, submit, answer
   async function questionTypeDescription(questionId) {
     const record = store.findQuestion(questionId);
     if (!record) return;
-    const reply = (await services.postApiRequest(QUESTION_PATHS.styleHelp,
-      { chapter_question_id: record.id, ...contextIds(record) }))?.data;
+    const reply = (await questions.styleHelp(record))?.data;
     if (!isAlive() || !isSuccess(reply)) return;
     services.openAlert({ title: ACTION_TEXT.typeHelpTitle, message: String(reply.style_explains ?? '') });
   }

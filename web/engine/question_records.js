@@ -4,6 +4,9 @@ import { addClassToImgTags } from '@/core/rich_html';
 import { isMatchingQuestion } from './question_rules';
 import { commentFieldsAtLoad } from './comments';
 
+// The question sessions still take the context ids from here; their home is the api.
+export { contextIds } from '@/api/question_context';
+
 const HTML_FIELDS = ['front_title', 'title', 'answer', 'explain', 'pure_explain', 'hit_detail', 'expand_content',
   'expand_explain_content', 'recite_book_point_content', 'mnemonic_content'];
 const COUNTERS = ['collect_num', 'share_num', 'comment_num'];
@@ -61,14 +64,6 @@ export function questionMedia(record) {
 
 export function questionExplain(record) {
   return isAbsent(record?.pure_explain) || record.pure_explain === '' ? String(record?.explain ?? '') : String(record.pure_explain);
-}
-
-export function contextIds(record) {
-  const ids = {};
-  for (const field of ['chapter_menu_id', 'examination_paper_id']) {
-    if (Number(record?.[field]) > 0) ids[field] = record[field];
-  }
-  return ids;
 }
 
 export const sameQuestionId = (a, b) => !isAbsent(a) && !isAbsent(b) && String(a) === String(b);

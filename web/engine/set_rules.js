@@ -1,7 +1,9 @@
 // Rules about the question set as a whole: where a load opens, when a summary interrupts,
 // when the set is done and where leaving it leads.
-import { isFilled } from '@/core/pick';
 import { buildUrl, parseUrl } from '@/core/url';
+
+// The practice screen still takes the token rule from here; its home is the api.
+export { withToken } from '@/api/question_context';
 
 export const DAILY_METHOD = 'daily_exercise_questions';
 export const USER_QUESTIONS_METHOD = 'user_questions';
@@ -52,12 +54,6 @@ export function leaveTarget(url, params, paramData, { close = false } = {}) {
   if (close) query.close = 1;
   Object.assign(query, linkQuery);
   return buildUrl(path, query);
-}
-
-// A request's parameters with the set's token, when there is one: an absent token is left
-// out, never sent as the text "undefined".
-export function withToken(params, token) {
-  return isFilled(token) ? { ...params, param_data: token } : { ...params };
 }
 
 export function pageTypeOf(params = {}) {

@@ -1,9 +1,8 @@
 // The practice settings: read from local storage once per screen, written by the settings
 // popup, each change reported to the backend. Auto-next is reported reversed (0 when on):
 // the backend's switch means "stay on the question".
+import { usersApi } from '@/api/users';
 import { STORAGE_KEYS, getPracticeSetting, setStorage } from '@/core/storage';
-
-export const SETTING_PATH = 'users/user_app_setting';
 
 export const SETTING_KEYS = Object.freeze({
   font_model: STORAGE_KEYS.fontModel,
@@ -35,8 +34,8 @@ export function reportedSettingValue(name, value) {
 
 const storedValue = (name, value) => (name === 'font_model' ? Number(value) : Boolean(value));
 
-// The local change stands whatever the report does.
-export async function savePracticeSetting(name, value, { postApiRequest }) {
+// The local change stands whatever the report does. `request`: the request layer (its postApiRequest).
+export async function savePracticeSetting(name, value, request) {
   const key = SETTING_KEYS[name];
   if (!key) throw new Error(`unknown practice setting ${name}`);
   try {
@@ -45,7 +44,7 @@ export async function savePracticeSetting(name, value, { postApiRequest }) {
     console.warn('practice setting could not be stored', name, error);
   }
   try {
-    await postApiRequest(SETTING_PATH, { event: SETTING_EVENTS[name], value: reportedSettingValue(name, value) });
+    await usersApi(request).reportSetting(SETTING_EVENTS[name], reportedSettingValue(name, value));
   } catch (error) {
     console.warn('practice setting report failed', name, error);
   }

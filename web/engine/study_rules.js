@@ -3,7 +3,7 @@
 import { plainText } from './comments.js';
 import { isSuccess } from '@/core/envelope';
 import { isTransportFailure } from '@/core/answer_queue';
-import { contextIds } from './question_records.js';
+import { contextIds } from '@/api/question_context';
 
 export const NOTE_MAX_LENGTH = 500;
 export const FEEDBACK_MAX_LENGTH = 500;

@@ -2,7 +2,7 @@
 // endpoint when the first is unknown), keeps the new exam on the device and leaves for
 // the page the backend names.
 import { showLoading, hideLoading } from '@/runtime';
-import { getApiRequest } from '@/core/request';
+import { catalogue } from '@/api/catalogue';
 import { isSuccess, errorJumpLink } from '@/core/envelope';
 import { STORAGE_KEYS, setStorage } from '@/core/storage';
 import { navigateByUrl, goLogin } from '@/core/navigation';
@@ -10,15 +10,6 @@ import { showToast } from '@/core/utils';
 import {
   currentExamFrom, needsSecondEndpoint, switchDestination, switchParams,
 } from './switch_rules';
-
-const FIRST_ENDPOINT = 'home/change_examination_code1_v4';
-const SECOND_ENDPOINT = 'home/change_examination_code2_v4';
-
-async function askSwitch(endpoint, params) {
-  const res = await getApiRequest(endpoint, params);
-  console.log('[switch-exam]', endpoint, res.statusCode, res.data);
-  return res;
-}
 
 // The reply's sid is already the session: the request layer keeps it.
 function finishSwitch(reply, examinationId, name) {
@@ -40,8 +31,8 @@ export function createExamSwitcher({ onBusyChange = () => {} } = {}) {
     showLoading({ title: '加载中...', mask: true });
     try {
       const params = switchParams({ examinationId, src, backUrl });
-      let res = await askSwitch(FIRST_ENDPOINT, params);
-      if (needsSecondEndpoint(res)) res = await askSwitch(SECOND_ENDPOINT, params);
+      let res = await catalogue.switchExam(params);
+      if (needsSecondEndpoint(res)) res = await catalogue.switchExamSecond(params);
       const reply = res.data;
       if (reply === null || typeof reply !== 'object') {
         showToast('切换考试接口返回异常');

@@ -1,8 +1,7 @@
 // What the four list screens share: the title from the query, and one load that hands
-// the whole query to the backend and keeps the reply only when it succeeded.
+// the whole query to its catalogue call and keeps the reply only when it succeeded.
 import { markRaw } from 'vue';
 import { setNavigationBarTitle } from '@/runtime';
-import { postApiRequest } from '@/core/request';
 import { isSuccess } from '@/core/envelope';
 import { decodeParam } from '@/core/url';
 
@@ -15,8 +14,9 @@ export function showTitle(query, name) {
   setNavigationBarTitle({ title: titleFrom(query, name) }).catch(() => {});
 }
 
-export async function fetchList(endpoint, query) {
-  const res = await postApiRequest(endpoint, { ...query });
+// `list`: the screen's catalogue call (`catalogue.courses`, …).
+export async function fetchList(list, query) {
+  const res = await list(query);
   return isSuccess(res.data) ? res.data : null;
 }
 

@@ -1,4 +1,4 @@
-// The course list and the chapter list are one screen over different endpoints: rows with
+// The course list and the chapter list are one screen over different lists: rows with
 // progress, loaded afresh on every showing (progress changes during practice).
 import { definePage } from '@/runtime/adapter';
 import { navigateByUrl } from '@/core/navigation';
@@ -6,7 +6,7 @@ import ProgressList from './progress-list.vue';
 import { fetchList, listOf, showInSlices, stopSlices, showTitle } from './list_screen';
 
 // `mayOpen(row)` may refuse a row (and explain why itself); by default every row with a link opens.
-export function progressListPage({ titleParam, endpoint, listField, mayOpen = () => true }) {
+export function progressListPage({ titleParam, list, listField, mayOpen = () => true }) {
   return definePage({
     components: { ProgressList },
     data: { rows: [] },
@@ -21,7 +21,7 @@ export function progressListPage({ titleParam, endpoint, listField, mayOpen = ()
     },
 
     async onShow() {
-      const reply = await fetchList(endpoint, this.query);
+      const reply = await fetchList(list, this.query);
       if (reply) showInSlices(this, 'rows', listOf(reply[listField]));
     },
 

@@ -1,6 +1,6 @@
 // The user-profile service of the personal centre, profile editor and settings: the
 // backend calls and the cached user record.
-import { getApiRequest, postApiRequest } from '@/core/request';
+import { users } from '@/api/users';
 import { STORAGE_KEYS, getStorage, setStorage, removeStorage } from '@/core/storage';
 import { setDeviceSid, clearDeviceSid, clearXcxCode } from '@/core/device';
 import { readUserDetailReply } from './profile_view';
@@ -20,7 +20,7 @@ export function removeCachedUser() {
 
 // { ok: true, record, reply } with the record cached, or { ok: false, reply }.
 export async function fetchUserDetail() {
-  const reply = (await getApiRequest('users/detail'))?.data;
+  const reply = (await users.detail())?.data;
   const { ok, record } = readUserDetailReply(reply);
   if (!ok) return { ok: false, reply: reply && typeof reply === 'object' ? reply : {} };
   writeCachedUser(record);
@@ -28,11 +28,11 @@ export async function fetchUserDetail() {
 }
 
 export async function updateUser(fields) {
-  return (await postApiRequest('users/update', fields))?.data || {};
+  return (await users.update(fields))?.data || {};
 }
 
 export async function logoutRequest() {
-  return (await postApiRequest('users/logout'))?.data || {};
+  return (await users.logout())?.data || {};
 }
 
 // The old session always goes, so a shared computer is never left signed in; a new sid

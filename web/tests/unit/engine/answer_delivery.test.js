@@ -8,7 +8,8 @@ import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, expect, it, vi } from 'vitest';
 import config from '../../../core/config.js';
 import { tryActivateDevice } from '../../../core/activation.js';
-import { ANSWER_PATH, createAnswerQueue } from '../../../core/answer_queue.js';
+import { questions } from '../../../api/questions.js';
+import { createAnswerQueue } from '../../../core/answer_queue.js';
 import { getDeviceSid } from '../../../core/device.js';
 import { getApiRequest, postApiRequest, postRequest } from '../../../core/request.js';
 import { STORAGE_KEYS, getStorage, setStorage } from '../../../core/storage.js';
@@ -17,6 +18,8 @@ import { createQuestionSession } from '../../../engine/session.js';
 
 const SET = { method: 'chapter_questions', course_id: '11', chapter_menu_id: '1103', exam_mode: '1' }; // 50 questions, none done
 const BACKEND_CLI = fileURLToPath(new globalThis.URL('../../../../devbackend/server.js', import.meta.url));
+// The substitute backend's switch and log address the answer call by its path.
+const ANSWER_PATH = 'questions/answer_question';
 let backend;
 
 // The substitute backend in its own process, as the client meets it; its first output line is its address.
@@ -64,7 +67,7 @@ function handClock() {
 
 function clientQueue(clock) {
   return createAnswerQueue({
-    send: (params) => postApiRequest(ANSWER_PATH, params),
+    send: questions.answer,
     storage: { read: () => getStorage(STORAGE_KEYS.answerQueue), write: (list) => setStorage(STORAGE_KEYS.answerQueue, list) },
     timers: clock,
   });

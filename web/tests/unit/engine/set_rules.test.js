@@ -1,10 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import {
-  examStyleOf, isSetFinished, isSummaryDue, leaveTarget, openingWindowIndex, pageTypeOf, showsReadingToggle, withToken,
+  examStyleOf, isSetFinished, isSummaryDue, leaveTarget, openingWindowIndex, pageTypeOf, showsReadingToggle,
 } from '../../../engine/set_rules.js';
 import { decodeQuery } from '../../../core/url.js';
 import { parseQuery } from '../../../runtime/query.js';
-import { contextIds, normalizeQuestionRecord, questionExplain, questionMedia } from '../../../engine/question_records.js';
+import { contextIds } from '../../../api/question_context.js';
+import { normalizeQuestionRecord, questionExplain, questionMedia } from '../../../engine/question_records.js';
 
 const windowOf = (from, count) => Array.from({ length: count }, (_, i) => ({ id: `q${from + i}`, index: from + i }));
 
@@ -45,17 +46,6 @@ describe('ten-question summaries', () => {
     [{ position: 29, totalEntries: 30 }, false],
     [{ position: 3, totalEntries: 30, method: 'daily_exercise_questions' }, true],
   ])('finished %j → %s', (input, finished) => expect(isSetFinished(input)).toBe(finished));
-});
-
-describe("the set's token in a request", () => {
-  it.each([
-    ['tok', { a: 1 }, { a: 1, param_data: 'tok' }],
-    ['', { a: 1 }, { a: 1 }],
-    [undefined, { a: 1 }, { a: 1 }],
-    [null, { a: 1 }, { a: 1 }],
-    // The route's own token stays when the reply brought none.
-    [undefined, { a: 1, param_data: 'route' }, { a: 1, param_data: 'route' }],
-  ])('%j over %j', (token, params, expected) => expect(withToken(params, token)).toEqual(expected));
 });
 
 describe("leaving for the set's url", () => {
