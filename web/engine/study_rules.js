@@ -211,8 +211,8 @@ export const correctionCategories = (body = {}) => {
 };
 
 // A reply of the request layer: its body, whether the backend said OK, and whether the
-// request never reached the backend (no answer, or the proxy's upstream failure).
-export function answerOf(res) {
+// request never reached the backend (no reply, or the proxy's upstream failure).
+export function replyOf(res) {
   const body = res?.data && typeof res.data === 'object' ? res.data : {};
   const outright = isTransportFailure(res);
   return { body, ok: !outright && isSuccess(body), outright };

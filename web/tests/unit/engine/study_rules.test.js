@@ -1,7 +1,7 @@
 // Rules of notes, quick feedback, corrections, ratings and the question's study material.
 import { describe, it, expect } from 'vitest';
 import {
-  answerOf, correctionParams, correctionPlaceholder, correctionRefusal, createGate, createImageTapGuard, cutToLength, demandLevel,
+  replyOf, correctionParams, correctionPlaceholder, correctionRefusal, createGate, createImageTapGuard, cutToLength, demandLevel,
   expandAction, hasExpand, hasMnemonic, hasMorePages, isRemoteImage, mnemonicId, mnemonicQuoteHtml, normalizeNote,
   noteCreateParams, noteUpdateParams, ratingParams, ratingRefusal, replyMessages, scrollWantsMore,
 } from '../../../engine/study_rules.js';
@@ -152,7 +152,7 @@ describe('replies', () => {
     ['no reply', { data: { error_code: -500, error_reason: 'timeout' }, errMsg: 'timeout', raw: {} }, { ok: false, outright: true }],
     ['proxy upstream failure', { data: { error_code: -502, error_reason: 'upstream' }, statusCode: 502 }, { ok: false, outright: true }],
   ])('%s', (_, res, expected) => {
-    const { ok, outright } = answerOf(res);
+    const { ok, outright } = replyOf(res);
     expect({ ok, outright }).toEqual(expected);
   });
 });
