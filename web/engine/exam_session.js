@@ -38,7 +38,7 @@ export const MAX_EXAM_TEXT_ANSWER = 500;
 const NO_CARD_EXAM_MODE = 4;
 const EXAM_SETTINGS = ['font_model', 'light_model', 'auto_next'];
 
-export function initialExamState() {
+function initialExamState() {
   return {
     ...initialQuestionState(),
     maxLength: MAX_EXAM_TEXT_ANSWER,

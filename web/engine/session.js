@@ -55,7 +55,7 @@ const DRAG_SWIPE_DX = -25;
 const NO_CARD_EXAM_MODE = 4;
 const SETTING_NAMES = Object.keys(SETTING_KEYS);
 
-export function initialSessionState() {
+function initialSessionState() {
   return {
     ...initialQuestionState(),
     maxLength: MAX_TEXT_ANSWER,
@@ -363,7 +363,6 @@ export function createQuestionSession(services, { explain = false, reactiveState
     checkAnswer,
     answerQuestion,
     inputAnswer,
-    postAnswer,
     resetSingleQuestion,
     toggleCollect,
     questionTypeDescription,

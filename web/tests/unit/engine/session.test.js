@@ -293,6 +293,18 @@ describe('answering', () => {
     expect(currentIndex(h)).toBe(1);
   });
 
+  it('an answer puts a new frozen record in place of the one it changes and leaves the others as they were', async () => {
+    const h = await opened(question, { settings: { auto_next: false } });
+    const before = [...h.session.state.questions_data.chapter_questions];
+    h.session.checkAnswer('B', { questionId: 'q0' });
+    const after = h.session.state.questions_data.chapter_questions;
+    expect(before[0].user_answer).toBe('');
+    expect(after[0]).toMatchObject({ id: 'q0', user_answer: 'B' });
+    expect(h.session.state.questions_current).toBe(after[0]);
+    expect(after.slice(1).every((record, i) => record === before[i + 1])).toBe(true);
+    expect(after.every(Object.isFrozen)).toBe(true);
+  });
+
   it.each([
     ['上一题', (s) => s.prev(), 2],
     ['a card jump', (s) => s.setCurrent(6), 6],
