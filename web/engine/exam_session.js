@@ -1,8 +1,8 @@
 // The mock exam's question session: windows of the paper loaded as pages, answering
 // without verdicts, the countdown, redo, collect, question-type help, the hand-in check
-// and the hand-in. Like the practice session it owns its state, reports every change
-// through `setData`, and takes its services (requests, answer queue, storage, dialogs,
-// navigation, timers, clock) from the screen. Leaving sends nothing: the backend keeps the
+// and the hand-in. Like the practice session it owns the one state the screen draws, made
+// observable by the screen's `reactiveState`, and takes its services (requests, answer
+// queue, storage, dialogs, navigation, timers, clock) from the screen. Leaving sends nothing: the backend keeps the
 // attempt open. A hand-in first sends the answers still waiting in the queue, so the paper
 // is never graded without answers the user gave.
 import { isSuccess } from '@/core/envelope';
@@ -10,9 +10,8 @@ import { createLatestRequest } from '@/core/latest_request';
 import { createCountdown, ZERO_TEXT } from './countdown';
 import { createQuestionActions } from './question_actions';
 import { contextIds } from './question_records';
-import { createQuestionStore, initialQuestionState } from './question_store';
+import { createQuestionStore, initialQuestionState, WINDOW_PATH, WINDOW_TEXT } from './question_store';
 import { createQuestionMoves } from './question_moves';
-import { PATHS, SESSION_TEXT } from './session';
 import { DAILY_METHOD, openingWindowIndex } from './set_rules';
 
 export const EXAM_TEXT = Object.freeze({
@@ -39,7 +38,7 @@ export const MAX_EXAM_TEXT_ANSWER = 500;
 const NO_CARD_EXAM_MODE = 4;
 const EXAM_SETTINGS = ['font_model', 'light_model', 'auto_next'];
 
-export function initialExamState() {
+function initialExamState() {
   return {
     ...initialQuestionState(),
     maxLength: MAX_EXAM_TEXT_ANSWER,
@@ -51,19 +50,19 @@ export function initialExamState() {
 // The exam's choices are shown without right or wrong.
 export const EXAM_VIEW = Object.freeze({ readingMode: false, verdicts: false });
 
-export function createExamSession(services, setData) {
+// `reactiveState(state)`: see createQuestionStore.
+export function createExamSession(services, { reactiveState } = {}) {
   const timers = {
     setTimeout: services.setTimeout || globalThis.setTimeout.bind(globalThis),
     clearTimeout: services.clearTimeout || globalThis.clearTimeout.bind(globalThis),
   };
-  const state = initialExamState();
+  const store = createQuestionStore(initialExamState(), reactiveState);
+  const { state, set, takeWindow, records, latestParamData, findQuestion, setQuestion } = store;
   let alive = true;
   let handInBusy = false;
   // Moving back before the loaded page reloads at once and supersedes a page still loading.
   const pageLoads = createLatestRequest();
 
-  const store = createQuestionStore(state, setData);
-  const { set, takeWindow, records, latestParamData, findQuestion, setQuestion } = store;
   // Collect keeps the screen masked while it runs.
   const actions = createQuestionActions({
     services,
@@ -71,7 +70,7 @@ export function createExamSession(services, setData) {
     isAlive: () => alive,
     submit,
     collectBusy: {
-      show: () => services.showLoading(SESSION_TEXT.loading, { mask: true }),
+      show: () => services.showLoading(WINDOW_TEXT.loading, { mask: true }),
       hide: () => services.hideLoading(),
     },
   });
@@ -119,13 +118,13 @@ export function createExamSession(services, setData) {
     if (state.is_get_question) return;
     const current = pageLoads.begin();
     set({ is_get_question: true });
-    services.showLoading(SESSION_TEXT.loading);
-    const reply = (await services.postApiRequest(PATHS.list, params))?.data;
+    services.showLoading(WINDOW_TEXT.loading);
+    const reply = (await services.postApiRequest(WINDOW_PATH, params))?.data;
     if (!alive || !current()) return;
     services.hideLoading();
     set({ is_get_question: false });
     if (!isSuccess(reply)) {
-      toast(reply?.error_reason || SESSION_TEXT.loadFailed);
+      toast(reply?.error_reason || WINDOW_TEXT.loadFailed);
       return;
     }
     const loaded = append ? records().length : 0;

@@ -1,10 +1,14 @@
-// The state of a question screen's session, published through the screen's `setData`; the
-// loaded records in it change only through here, so that every change is published as
-// exactly the slides it touches.
-// Nothing published is ever changed afterwards: a changed record goes out as a new object,
-// and the first change to a window's list moves the session onto its own copy of that list,
-// so the screen's list only changes through the patches it is sent.
+// The one state of a question session, which the session changes and the screen reads as it
+// is. A loaded record is a frozen snapshot: a change puts a new record in its place in the
+// window's list (and as the current question), so a screen that draws one slide per record
+// redraws only the slides whose records changed, and a reactive wrapper around the state
+// leaves the records untracked (Vue's reactive() keeps a frozen object as it is), however
+// many are loaded.
 import { normalizeQuestionRecord, sameQuestionId } from './question_records';
+
+// What both sessions ask for and say while a window loads.
+export const WINDOW_PATH = 'questions/list';
+export const WINDOW_TEXT = Object.freeze({ loading: '加载中...', loadFailed: '加载失败' });
 
 // The state every question session starts with; each adds its own fields.
 export function initialQuestionState() {
@@ -23,32 +27,23 @@ export function initialQuestionState() {
   };
 }
 
-export function createQuestionStore(state, setData) {
+// `reactiveState(initial)` gives the object the session works on from then on: a screen hands
+// in its framework's way of making it observable; without one it stays a plain object.
+export function createQuestionStore(initial, reactiveState = (state) => state) {
+  const state = reactiveState(initial);
   const records = () => (Array.isArray(state.questions_data.chapter_questions) ? state.questions_data.chapter_questions : []);
-  // Lists taken out of what was published: the only ones changed in place.
-  const ownLists = new WeakSet();
 
-  function ownRecords() {
-    const list = records();
-    if (ownLists.has(list)) return list;
-    const own = list.slice();
-    ownLists.add(own);
-    state.questions_data = { ...state.questions_data, chapter_questions: own };
-    return own;
-  }
-  // Any other change of the session's state: kept, then published as it is.
   function set(patch) {
     Object.assign(state, patch);
-    setData({ ...patch });
   }
 
   // A loaded window's reply becomes `questions_data`: its records normalised, after the loaded
   // ones when appended. Returns the new list.
   function takeWindow(reply, append) {
-    const fresh = (Array.isArray(reply.chapter_questions) ? reply.chapter_questions : []).map(normalizeQuestionRecord);
-    const list = append ? [...records(), ...fresh] : fresh;
-    set({ questions_data: { ...reply, chapter_questions: list } });
-    return list;
+    const fresh = (Array.isArray(reply.chapter_questions) ? reply.chapter_questions : [])
+      .map((raw) => Object.freeze(normalizeQuestionRecord(raw)));
+    set({ questions_data: { ...reply, chapter_questions: append ? [...records(), ...fresh] : fresh } });
+    return records();
   }
 
   // The newest window's token, else the one the screen was opened with.
@@ -63,19 +58,12 @@ export function createQuestionStore(state, setData) {
   }
 
   function replaceRecords(matches, change) {
-    if (!records().some(matches)) return;
-    const list = ownRecords();
-    const patch = {};
+    const list = records();
     list.forEach((record, i) => {
       if (!matches(record)) return;
-      list[i] = { ...record, ...change(record) };
-      patch[`questions_data.chapter_questions[${i}]`] = list[i];
-      if (i === state.current_index) {
-        state.questions_current = list[i];
-        patch.questions_current = list[i];
-      }
+      list[i] = Object.freeze({ ...record, ...change(record) });
+      if (i === state.current_index) state.questions_current = list[i];
     });
-    setData(patch);
   }
 
   // Applies to every loaded record of the same position (a window may repeat one).
@@ -92,5 +80,5 @@ export function createQuestionStore(state, setData) {
     replaceRecords((record) => sameQuestionId(record.id, id), () => ({ ...fields }));
   }
 
-  return { set, takeWindow, records, latestParamData, findQuestion, setQuestion, patchQuestionById };
+  return { state, set, takeWindow, records, latestParamData, findQuestion, setQuestion, patchQuestionById };
 }

@@ -1,25 +1,27 @@
 // The question session shared by chapter training and explanation review: loading windows
 // of a set, moving, answering, judging, redo, collect, question-type help, audio and video.
-// It owns its state and reports every change through `setData` (the screen's setData); the
-// services (requests, answer queue, storage, navigation, feedback, audio, timers) are passed
-// in so the session runs without a page.
+// It owns the one state the screen draws (`session.state`, made observable by the screen's
+// `reactiveState`); the services (requests, answer queue, storage, navigation, feedback,
+// audio, timers) are passed in so the session runs without a page.
 import { isSuccess } from '@/core/envelope';
 import { createLatestRequest } from '@/core/latest_request';
 import { normalizePageRouteOptions } from '@/core/route_options';
 import { contextIds, questionMedia } from './question_records';
-import { createQuestionStore, initialQuestionState } from './question_store';
+import { createQuestionStore, initialQuestionState, WINDOW_PATH, WINDOW_TEXT } from './question_store';
 import { ACTION_TEXT, createQuestionActions, QUESTION_PATHS } from './question_actions';
+import { AUDIO_IDLE, createQuestionAudio } from './question_audio';
 import { createQuestionMoves } from './question_moves';
+import { createPromotions, PROMOTIONS_CLOSED, SHARE_DETAIL_PATH } from './promotions';
 import { isQuestionAnsweredCorrect } from './question_rules';
-import { formatMediaTime, getDisplayUserAnswer } from './question_view';
+import { getDisplayUserAnswer } from './question_view';
+import { SETTING_KEYS } from './settings';
 import {
   EXPLAIN_FORCED_PARAMS, examStyleOf, isSetFinished, isSummaryDue, leaveTarget, openingWindowIndex, showsReadingToggle,
 } from './set_rules';
 
 export const SESSION_TEXT = Object.freeze({
   noQuestions: '暂无试题',
-  loading: '加载中...',
-  loadFailed: '加载失败',
+  ...WINDOW_TEXT,
   defaultTitle: '刷题',
   closeFailed: '上报失败',
   alreadyAnswered: ACTION_TEXT.alreadyAnswered,
@@ -34,37 +36,26 @@ export const SESSION_TEXT = Object.freeze({
   uncollected: ACTION_TEXT.uncollected,
   collectFailed: ACTION_TEXT.collectFailed,
   typeHelpTitle: ACTION_TEXT.typeHelpTitle,
-  audioFailed: '音频播放失败',
   noQuestionVideo: '暂无题目视频',
   noExplainVideo: '暂无视频解析',
 });
 
 export const PATHS = Object.freeze({
-  list: 'questions/list',
+  list: WINDOW_PATH,
   closeWindow: 'questions/node_result_v2',
   ...QUESTION_PATHS,
-  shareDetail: 'shares/applet_detail',
+  shareDetail: SHARE_DETAIL_PATH,
 });
 
 export const LOGIN_RETURN_ROUTE = '/pages/training_question/index';
 export { AUTO_NEXT_DELAY_MS } from './question_moves';
-export const AUDIO_POLL_MS = 300;
 export const MAX_TEXT_ANSWER = 3000;
 const TRANSITION_SWIPE_DX = -12;
 const DRAG_SWIPE_DX = -25;
 const NO_CARD_EXAM_MODE = 4;
+const SETTING_NAMES = Object.keys(SETTING_KEYS);
 
-const AUDIO_IDLE = Object.freeze({
-  audio_current_url: '',
-  audio_playing: false,
-  audio_loading: false,
-  audio_completed: false,
-  audio_position: 0,
-  audio_duration: 0,
-  audio_time_text: '00:00 / 00:00',
-});
-
-export function initialSessionState() {
+function initialSessionState() {
   return {
     ...initialQuestionState(),
     maxLength: MAX_TEXT_ANSWER,
@@ -73,16 +64,7 @@ export function initialSessionState() {
     exam_style: 'vip',
     show_reading_mode_toggle: true,
     ...AUDIO_IDLE,
-    showPopup: false,
-    qrCodeImage: '',
-    contentText: '',
-    showSharePopup: false,
-    shareProgress: 0,
-    shareContentText: '',
-    share_tip: '',
-    share_title: '',
-    share_path: '',
-    share_cover_image: '',
+    ...PROMOTIONS_CLOSED,
     video_show: false,
     video_url: '',
   };
@@ -90,27 +72,23 @@ export function initialSessionState() {
 
 const withoutAnswerPosition = ({ answer_position: _dropped, ...rest }) => rest;
 
-export function createQuestionSession(services, setData, { explain = false } = {}) {
+// `reactiveState(state)`: see createQuestionStore.
+export function createQuestionSession(services, { explain = false, reactiveState } = {}) {
   const timers = {
     setTimeout: services.setTimeout || globalThis.setTimeout.bind(globalThis),
     clearTimeout: services.clearTimeout || globalThis.clearTimeout.bind(globalThis),
     setInterval: services.setInterval || globalThis.setInterval.bind(globalThis),
     clearInterval: services.clearInterval || globalThis.clearInterval.bind(globalThis),
   };
-  const state = initialSessionState();
+  const store = createQuestionStore(initialSessionState(), reactiveState);
+  const { state, set, takeWindow, records, latestParamData, findQuestion, setQuestion, patchQuestionById } = store;
   let alive = true;
   // Loading a window and moving on past the last loaded one: moving back before the window
   // (which reloads at once) supersedes either, so a late reply never lands on the window
   // the user went back to.
   const windowLoads = createLatestRequest();
   let closingWindow = false;
-  let qrOpenedByLoad = false;
-  let player = null;
-  let audioPoll = null;
   const swipe = { latch: false, drag: { dx: 0, dy: 0 }, transition: null };
-
-  const store = createQuestionStore(state, setData);
-  const { set, takeWindow, records, latestParamData, findQuestion, setQuestion, patchQuestionById } = store;
   const actions = createQuestionActions({
     services,
     store,
@@ -120,8 +98,10 @@ export function createQuestionSession(services, setData, { explain = false } = {
   });
   const { checkAnswer, answerQuestion, toggleCollect, questionTypeDescription } = actions;
   const toast = (text) => services.toast(text);
+  const audio = createQuestionAudio({ state, set, createAudio: services.createAudio, timers, toast });
+  const promotions = createPromotions({ state, set, postRequest: services.postRequest });
 
-  const view = () => ({ readingMode: state.is_reading_mode, verdicts: true });
+  const view = () => ({ readingMode: Boolean(state.is_reading_mode), verdicts: true });
 
   const moves = createQuestionMoves({
     state,
@@ -129,7 +109,7 @@ export function createQuestionSession(services, setData, { explain = false } = {
     records,
     timers,
     beforeShow(index) {
-      if (index !== state.current_index) stopAudio();
+      if (index !== state.current_index) audio.stop();
       swipe.latch = false;
     },
     pastEnd: () => getNextQuestions(),
@@ -144,7 +124,7 @@ export function createQuestionSession(services, setData, { explain = false } = {
   // ---- opening and loading ----
   function applySettings(settings) {
     const patch = {};
-    for (const name of ['font_model', 'light_model', 'is_reading_mode', 'auto_next', 'node_explain']) {
+    for (const name of SETTING_NAMES) {
       if (settings[name] !== undefined) patch[name] = settings[name];
     }
     if (explain) Object.assign(patch, { is_reading_mode: true, show_reading_mode_toggle: false });
@@ -168,28 +148,6 @@ export function createQuestionSession(services, setData, { explain = false } = {
     return getQuestions(params, false);
   }
 
-  function openPromotion(reply) {
-    const alert = reply.alert;
-    if (!alert || typeof alert !== 'object') return;
-    if (Number(alert.alert_type) === 2) {
-      const total = Number(reply.total_entries) || 1;
-      set({
-        shareProgress: Math.trunc((Number(reply.answer_position) || 0) / total * 100),
-        shareContentText: alert.two_desc ?? '',
-        share_tip: alert.two_bottom_desc ?? '',
-        share_title: alert.share_xcx_title ?? '',
-        share_path: alert.share_xcx_path ?? '',
-        share_cover_image: alert.share_cover_image ?? '',
-        showSharePopup: true,
-      });
-      Promise.resolve(services.postRequest(PATHS.shareDetail,
-        { share_type: 42, share_source: 3, data: encodeURIComponent('{}') })).catch(() => {});
-    } else if (Number(alert.alert_type) === 1) {
-      qrOpenedByLoad = true;
-      set({ qrCodeImage: alert.qr_code_url ?? '', contentText: alert.two_title ?? '', showPopup: true });
-    }
-  }
-
   async function getQuestions(requested, append) {
     const params = explain ? { ...requested, ...EXPLAIN_FORCED_PARAMS } : { ...requested };
     if (!params.method) {
@@ -209,7 +167,7 @@ export function createQuestionSession(services, setData, { explain = false } = {
       toast(reply?.error_reason || SESSION_TEXT.loadFailed);
       return;
     }
-    openPromotion(reply);
+    promotions.open(reply);
     const chapterQuestions = takeWindow(reply, append);
     showQuestion(openingWindowIndex(chapterQuestions, reply.answer_position, reply.no_skip_next));
     services.setTitle(reply.examination_name || SESSION_TEXT.defaultTitle);
@@ -354,105 +312,8 @@ export function createQuestionSession(services, setData, { explain = false } = {
     await actions.redo(record, withoutAnswerPosition(state.params), SESSION_TEXT.redoDone);
   }
 
-  // ---- question audio: one player, its position polled every 300 ms while playing ----
-  function setAudio(patch) {
-    const position = patch.audio_position ?? state.audio_position;
-    const duration = patch.audio_duration ?? state.audio_duration;
-    set({ ...patch, audio_time_text: `${formatMediaTime(position)} / ${formatMediaTime(duration)}` });
-  }
-
-  function stopPoll() {
-    if (audioPoll !== null) timers.clearInterval(audioPoll);
-    audioPoll = null;
-  }
-
-  function startPoll() {
-    stopPoll();
-    audioPoll = timers.setInterval(() => {
-      if (!player) return;
-      const duration = Number(player.duration);
-      setAudio({
-        audio_position: Number(player.currentTime) || 0,
-        ...(duration > 0 ? { audio_duration: duration } : {}),
-      });
-    }, AUDIO_POLL_MS);
-  }
-
-  function destroyPlayer() {
-    stopPoll();
-    if (player) {
-      try {
-        player.destroy();
-      } catch (error) {
-        console.warn('audio player destroy failed', error);
-      }
-    }
-    player = null;
-  }
-
-  function stopAudio() {
-    if (!player && !state.audio_current_url) return;
-    destroyPlayer();
-    set({ ...AUDIO_IDLE });
-  }
-
-  function startAudio(url) {
-    destroyPlayer();
-    setAudio({ ...AUDIO_IDLE, audio_current_url: url, audio_loading: true });
-    const own = services.createAudio(url, {
-      onCanPlay() {
-        if (player !== own || !state.audio_loading) return;
-        const duration = Number(own.duration);
-        setAudio({ audio_loading: false, audio_duration: duration > 0 ? duration : 0, audio_playing: true });
-        own.play();
-        startPoll();
-      },
-      onEnded() {
-        if (player !== own) return;
-        stopPoll();
-        setAudio({ audio_playing: false, audio_completed: true, audio_position: 0 });
-      },
-      onError() {
-        if (player !== own) return;
-        stopPoll();
-        setAudio({ audio_loading: false, audio_playing: false });
-        toast(SESSION_TEXT.audioFailed);
-      },
-    });
-    player = own;
-  }
-
-  function toggleAudioPlay(questionId) {
-    const record = findQuestion(questionId);
-    const url = questionMedia(record).audio;
-    if (!url) return;
-    if (url !== state.audio_current_url || !player) {
-      startAudio(url);
-      return;
-    }
-    if (state.audio_loading) return;
-    if (state.audio_completed) {
-      player.seek(0);
-      player.play();
-      setAudio({ audio_completed: false, audio_playing: true, audio_position: 0 });
-      startPoll();
-    } else if (state.audio_playing) {
-      player.pause();
-      stopPoll();
-      setAudio({ audio_playing: false });
-    } else {
-      player.play();
-      setAudio({ audio_playing: true });
-      startPoll();
-    }
-  }
-
-  function seekAudio(value) {
-    if (!player || !(state.audio_duration > 0)) return;
-    const seconds = Math.min(100, Math.max(0, Number(value) || 0)) / 100 * state.audio_duration;
-    player.seek(seconds);
-    setAudio({ audio_position: seconds });
-  }
+  // ---- question audio ----
+  const toggleAudioPlay = (questionId) => audio.toggle(questionMedia(findQuestion(questionId)).audio);
 
   // ---- video popup ----
   function openVideo(url, missingText) {
@@ -472,24 +333,16 @@ export function createQuestionSession(services, setData, { explain = false } = {
 
   // ---- settings, popups, lifecycle ----
   function applySetting(name, value) {
-    if (!['font_model', 'light_model', 'is_reading_mode', 'auto_next', 'node_explain'].includes(name)) return;
+    if (!SETTING_NAMES.includes(name)) return;
     applySettings({ [name]: value });
   }
 
-  function closePromotion(name) {
-    if (name === 'qrcode') set({ showPopup: false });
-    else if (name === 'share') set({ showSharePopup: false });
-  }
-
-  function show() {
-    if (qrOpenedByLoad && state.showPopup) set({ showPopup: false });
-    qrOpenedByLoad = false;
-  }
+  const show = () => promotions.screenShown();
 
   function unload() {
     alive = false;
     cancelAutoNext();
-    stopAudio();
+    audio.stop();
     closeVideo();
   }
 
@@ -510,20 +363,20 @@ export function createQuestionSession(services, setData, { explain = false } = {
     checkAnswer,
     answerQuestion,
     inputAnswer,
-    postAnswer,
     resetSingleQuestion,
     toggleCollect,
     questionTypeDescription,
     toggleAudioPlay,
-    seekAudio,
+    seekAudio: audio.seek,
     openQuestionVideo,
     openVideoExplain,
     closeVideo,
     applySetting,
-    closePromotion,
+    closePromotion: promotions.close,
     setQuestion,
     patchQuestionById,
     findQuestion,
+    latestParamData,
     show,
     unload,
     get autoNextPending() { return moves.autoNextPending; },

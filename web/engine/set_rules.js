@@ -27,12 +27,17 @@ export function openingWindowIndex(records, answerPosition, noSkipNext) {
   return skip && found < list.length - 1 ? found + 1 : found;
 }
 
+// Whether the set stops for a summary every SUMMARY_EVERY questions: the set's flag, else the
+// question's, on when neither says.
+export function showsNodeSummaries(questionsData, record) {
+  const flag = firstPresent(questionsData?.is_show_node, questionsData?.isShowNode,
+    record?.is_show_node, record?.isShowNode) ?? 1;
+  return Number(flag) === 1;
+}
+
 // `position` is the one-based position of the question the user is leaving.
 export function isSummaryDue({ method, questionsData = {}, record = {}, position }) {
-  if (method === DAILY_METHOD) return false;
-  const showNode = firstPresent(questionsData.is_show_node, questionsData.isShowNode,
-    record.is_show_node, record.isShowNode) ?? 1;
-  if (Number(showNode) !== 1) return false;
+  if (method === DAILY_METHOD || !showsNodeSummaries(questionsData, record)) return false;
   const p = Number(position);
   const total = Number(questionsData.total_entries) || 0;
   return p > 0 && p % SUMMARY_EVERY === 0 && !(total > 0 && p >= total);

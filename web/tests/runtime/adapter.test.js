@@ -1,7 +1,7 @@
 import { mount } from '@vue/test-utils';
 import { describe, expect, it, vi } from 'vitest';
 import { h, nextTick } from 'vue';
-import { defineComponent, definePage } from '@/runtime/adapter.js';
+import { definePage } from '@/runtime/adapter.js';
 import { assignPath } from '@/runtime/data_path.js';
 import { PAGE_ENTRY_KEY } from '@/runtime/page_context.js';
 
@@ -85,54 +85,5 @@ describe('pages', () => {
     first.data.list[0].name = 'changed';
     expect(second.data.list[0].name).toBe('a');
     expect(pageDefinition.data.list[0].name).toBe('a');
-  });
-});
-
-describe('components', () => {
-  const lifetimes = { created: vi.fn(), attached: vi.fn(), detached: vi.fn() };
-  const Child = {
-    ...defineComponent({
-      properties: { list: { type: Array, value: [1] }, show: Boolean, label: String, count: { type: Number, value: 3 } },
-      data: { own: 'o' },
-      lifetimes,
-      fire() {
-        this.triggerEvent('change', { value: this.data.count });
-      },
-    }),
-    render() {
-      return h('div', { class: 'child' }, [h('input', { class: 'inner' }), `${this.label}|${this.show}|${this.list.length}|${this.extra}`]);
-    },
-  };
-
-  function mountChild(props = {}) {
-    const onChange = vi.fn();
-    const wrapper = mount({ render: () => h(Child, { class: 'outer', 'data-id': '9', extra: 'x', onChange, ...props }) });
-    return { wrapper, onChange, child: wrapper.findComponent(Child) };
-  }
-
-  it('apply property defaults, read properties through this.data and copy other attributes', () => {
-    const { wrapper, child } = mountChild();
-    expect(wrapper.find('.child').text()).toBe('|false|1|x');
-    expect(child.vm.data.count).toBe(3);
-    expect(child.vm.data.own).toBe('o');
-    expect(wrapper.find('.child').classes()).toContain('outer');
-    expect(wrapper.find('.child').attributes('data-id')).toBe('9');
-  });
-
-  it('triggerEvent reaches the parent once with the detail; native events of the same name do not', async () => {
-    const { wrapper, child, onChange } = mountChild();
-    await wrapper.find('.inner').trigger('change');
-    expect(onChange).not.toHaveBeenCalled();
-    child.vm.fire();
-    expect(onChange).toHaveBeenCalledTimes(1);
-    expect(onChange.mock.calls[0][0]).toMatchObject({ type: 'change', detail: { value: 3 }, currentTarget: { dataset: { id: '9' } } });
-  });
-
-  it('run created, attached and detached', () => {
-    const { wrapper } = mountChild();
-    expect(lifetimes.created).toHaveBeenCalled();
-    expect(lifetimes.attached).toHaveBeenCalled();
-    wrapper.unmount();
-    expect(lifetimes.detached).toHaveBeenCalled();
   });
 });

@@ -2,12 +2,7 @@
 // The practice engine and the answer queue over the real request layer against the
 // substitute backend, which loses a share of answer submissions in transport: every answer
 // the screen showed must end up recorded, also those resent only after a restart.
-import { spawn } from 'node:child_process';
-import { once } from 'node:events';
-import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, expect, it, vi } from 'vitest';
-import config from '../../../core/config.js';
-import { tryActivateDevice } from '../../../core/activation.js';
 import { questions } from '../../../api/questions.js';
 import { createAnswerQueue } from '../../../core/answer_queue.js';
 import { getDeviceSid } from '../../../core/device.js';
@@ -15,24 +10,12 @@ import { getApiRequest, postApiRequest, postRequest } from '../../../core/reques
 import { STORAGE_KEYS, getStorage, setStorage } from '../../../core/storage.js';
 import { isMatchingQuestion, isMultiChoiceQuestion, isOneTapQuestion } from '../../../engine/question_rules.js';
 import { createQuestionSession } from '../../../engine/session.js';
+import { connectClient, startBackend, until } from '../dev_backend.js';
 
 const SET = { method: 'chapter_questions', course_id: '11', chapter_menu_id: '1103', exam_mode: '1' }; // 50 questions, none done
-const BACKEND_CLI = fileURLToPath(new globalThis.URL('../../../../devbackend/server.js', import.meta.url));
 // The substitute backend's switch and log address the answer call by its path.
 const ANSWER_PATH = 'questions/answer_question';
 let backend;
-
-// The substitute backend in its own process, as the client meets it; its first output line is its address.
-async function startBackend() {
-  const child = spawn(process.execPath, [BACKEND_CLI, '--port', '0'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  let output = '';
-  child.stdout.setEncoding('utf8');
-  while (!output.includes('\n')) {
-    const [chunk] = await Promise.race([once(child.stdout, 'data'), once(child, 'exit').then(() => { throw new Error('backend exited'); })]);
-    output += chunk;
-  }
-  return { url: output.trim(), close: () => { child.kill(); return once(child, 'exit'); } };
-}
 
 async function control(action, { method = 'POST', body } = {}) {
   const response = await fetch(`${backend.url}/__control/${action}`, {
@@ -40,13 +23,6 @@ async function control(action, { method = 'POST', body } = {}) {
     ...(body !== undefined && { body: JSON.stringify(body), headers: { 'Content-Type': 'application/json' } }),
   });
   return response.json();
-}
-
-async function until(condition, what) {
-  for (let waited = 0; !condition(); waited += 10) {
-    if (waited > 30000) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => { setTimeout(resolve, 10); });
-  }
 }
 
 // A retry clock the test winds on by hand, so back-off costs no real time.
@@ -89,7 +65,7 @@ function openSession(queue) {
     setTitle: () => {},
     openAlert: () => {},
     createAudio: () => ({}),
-  }, () => {});
+  });
   return session;
 }
 
@@ -114,10 +90,7 @@ function answerCurrent(session) {
 beforeAll(async () => {
   vi.spyOn(console, 'log').mockImplementation(() => {});
   backend = await startBackend();
-  config.root.path = `${backend.url}/wxcx/`;
-  config.root.api_path = `${backend.url}/api/`;
-  localStorage.clear();
-  expect(await tryActivateDevice()).toBe(true);
+  expect(await connectClient(backend)).toBe(true);
   await control('switches', { body: { path: ANSWER_PATH, fail: 'drop', share: 0.3, seed: 11 } });
 });
 

@@ -1,5 +1,4 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { assignPath } from '../../../runtime/data_path.js';
 import { createExamSession, EXAM_VIEW } from '../../../engine/exam_session.js';
 import { optionStateClass } from '../../../engine/question_view.js';
 
@@ -43,7 +42,6 @@ function harness({ list = [page()], replies = {}, settings = {}, confirmAnswers 
     // A reply may come later: a promise the test settles.
     return { data: backend[path] ? await backend[path](params) : { error_code: 0 } };
   });
-  const screen = {};
   const session = createExamSession({
     postApiRequest: request('post'),
     getApiRequest: request('get'),
@@ -67,9 +65,9 @@ function harness({ list = [page()], replies = {}, settings = {}, confirmAnswers 
     },
     now: () => Date.now(),
     document: null,
-  }, (patch) => {
-    for (const [key, value] of Object.entries(patch)) assignPath(screen, key, value);
   });
+  // What the screen draws: the session's own state.
+  const screen = session.state;
   const requestsTo = (path) => calls.requests.filter((r) => r.path === path).map((r) => r.params);
   return { session, calls, screen, requestsTo };
 }

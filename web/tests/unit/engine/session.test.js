@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { assignPath } from '../../../runtime/data_path.js';
-import { AUDIO_POLL_MS, createQuestionSession } from '../../../engine/session.js';
+import { AUDIO_POLL_MS } from '../../../engine/question_audio.js';
+import { createQuestionSession } from '../../../engine/session.js';
 
 // One question of the fake set at zero-based position `index`.
 function question(index, fields = {}) {
@@ -19,14 +19,6 @@ function listReply({ from = 0, count = 10, total = 30, make = question, ...field
     examination_name: '第一章',
     ...fields,
   };
-}
-
-function deepFreeze(value) {
-  if (value && typeof value === 'object' && !Object.isFrozen(value)) {
-    Object.freeze(value);
-    Object.values(value).forEach(deepFreeze);
-  }
-  return value;
 }
 
 function harness({ list = [listReply()], replies = {}, settings = {}, loggedIn = true, explain = false } = {}) {
@@ -65,13 +57,9 @@ function harness({ list = [listReply()], replies = {}, settings = {}, loggedIn =
       return player;
     },
   };
-  // The screen's data, rebuilt only from what the session published. What was published is
-  // frozen, so a session that changes it afterwards (unseen by a screen that compares what
-  // it holds) fails there; the screen keeps a copy it can patch.
-  const screen = {};
-  const session = createQuestionSession(services, (patch) => {
-    for (const [key, value] of Object.entries(patch)) assignPath(screen, key, structuredClone(deepFreeze(value)));
-  }, { explain });
+  // What the screen draws: the session's own state.
+  const session = createQuestionSession(services, { explain });
+  const screen = session.state;
   const requestsTo = (path) => calls.requests.filter((r) => r.path === path).map((r) => r.params);
   return { session, calls, screen, services, backend, requestsTo };
 }
@@ -303,6 +291,18 @@ describe('answering', () => {
     h.session.checkAnswer('A');
     await vi.advanceTimersByTimeAsync(1000);
     expect(currentIndex(h)).toBe(1);
+  });
+
+  it('an answer puts a new frozen record in place of the one it changes and leaves the others as they were', async () => {
+    const h = await opened(question, { settings: { auto_next: false } });
+    const before = [...h.session.state.questions_data.chapter_questions];
+    h.session.checkAnswer('B', { questionId: 'q0' });
+    const after = h.session.state.questions_data.chapter_questions;
+    expect(before[0].user_answer).toBe('');
+    expect(after[0]).toMatchObject({ id: 'q0', user_answer: 'B' });
+    expect(h.session.state.questions_current).toBe(after[0]);
+    expect(after.slice(1).every((record, i) => record === before[i + 1])).toBe(true);
+    expect(after.every(Object.isFrozen)).toBe(true);
   });
 
   it.each([
