@@ -5,6 +5,11 @@ import { contextIds, withToken } from './question_context';
 
 const question = (record) => ({ chapter_question_id: record.id, ...contextIds(record) });
 
+// The report of one answer, as the answer queue keeps and later sends it through `answer`.
+export function answerReport(params, record, answer, paramData) {
+  return { ...params, param_data: paramData, answer_position: record.index, chapter_question_id: record.id, answer, ...contextIds(record) };
+}
+
 export function questionsApi(request = requestLayer) {
   const post = (path, params) => request.postApiRequest(path, params);
   return {

@@ -5,12 +5,13 @@
 // queue, storage, dialogs, navigation, timers, clock) from the screen. Leaving sends nothing: the backend keeps the
 // attempt open. A hand-in first sends the answers still waiting in the queue, so the paper
 // is never graded without answers the user gave.
+import { examsApi } from '@/api/exams';
+import { answerReport, questionsApi } from '@/api/questions';
 import { isSuccess } from '@/core/envelope';
 import { createLatestRequest } from '@/core/latest_request';
 import { createCountdown, ZERO_TEXT } from './countdown';
 import { createQuestionActions } from './question_actions';
-import { contextIds } from './question_records';
-import { createQuestionStore, initialQuestionState, WINDOW_PATH, WINDOW_TEXT } from './question_store';
+import { createQuestionStore, initialQuestionState, WINDOW_TEXT } from './question_store';
 import { createQuestionMoves } from './question_moves';
 import { DAILY_METHOD, openingWindowIndex } from './set_rules';
 
@@ -28,11 +29,6 @@ export const EXAM_TEXT = Object.freeze({
 
 // Sending the queued answers before a hand-in shows the indicator only when it takes longer.
 export const SENDING_INDICATOR_DELAY_MS = 400;
-
-export const EXAM_PATHS = Object.freeze({
-  check: 'simulated_examination_papers/submission_inspection',
-  handIn: 'simulated_examination_papers/hand_examination_paper',
-});
 
 export const MAX_EXAM_TEXT_ANSWER = 500;
 const NO_CARD_EXAM_MODE = 4;
@@ -58,6 +54,8 @@ export function createExamSession(services, { reactiveState } = {}) {
   };
   const store = createQuestionStore(initialExamState(), reactiveState);
   const { state, set, takeWindow, records, latestParamData, findQuestion, setQuestion } = store;
+  const questions = questionsApi(services);
+  const exams = examsApi(services);
   let alive = true;
   let handInBusy = false;
   // Moving back before the loaded page reloads at once and supersedes a page still loading.
@@ -82,7 +80,7 @@ export function createExamSession(services, { reactiveState } = {}) {
     document: services.document,
   }, (patch) => { if (alive) set(patch); });
   const toast = (text) => services.toast(text);
-  const withToken = () => ({ ...state.params, param_data: latestParamData() });
+  const paperParams = () => ({ ...state.params, param_data: latestParamData() });
 
   const moves = createQuestionMoves({
     state,
@@ -92,7 +90,7 @@ export function createExamSession(services, { reactiveState } = {}) {
     pastEnd: () => pastLastLoaded(),
     reloadBefore(firstIndex) {
       set({ is_get_question: false });
-      return getQuestions({ ...withToken(), answer_position: firstIndex }, false);
+      return getQuestions({ ...paperParams(), answer_position: firstIndex }, false);
     },
   });
   const { cancelAutoNext, scheduleAutoNext, showQuestion, setCurrent, next, prev } = moves;
@@ -119,7 +117,7 @@ export function createExamSession(services, { reactiveState } = {}) {
     const current = pageLoads.begin();
     set({ is_get_question: true });
     services.showLoading(WINDOW_TEXT.loading);
-    const reply = (await services.postApiRequest(WINDOW_PATH, params))?.data;
+    const reply = (await questions.list(params))?.data;
     if (!alive || !current()) return;
     services.hideLoading();
     set({ is_get_question: false });
@@ -164,13 +162,7 @@ export function createExamSession(services, { reactiveState } = {}) {
   // ---- answering: recorded, never judged on screen ----
   function submit(record, answer) {
     setQuestion(record, '', answer);
-    services.queueAnswer({
-      ...withToken(),
-      answer_position: record.index,
-      chapter_question_id: record.id,
-      answer,
-      ...contextIds(record),
-    });
+    services.queueAnswer(answerReport(state.params, record, answer, latestParamData()));
     if (state.auto_next) scheduleAutoNext();
   }
 
@@ -224,7 +216,7 @@ export function createExamSession(services, { reactiveState } = {}) {
     handInBusy = true;
     try {
       if (!(await answersDelivered())) return;
-      const reply = (await services.postApiRequest(EXAM_PATHS.check, withToken()))?.data;
+      const reply = (await exams.check(state.params, latestParamData()))?.data;
       if (!alive || !isSuccess(reply)) return;
       const confirmed = await services.confirm({
         title: EXAM_TEXT.handInTitle,
@@ -241,7 +233,7 @@ export function createExamSession(services, { reactiveState } = {}) {
 
   async function sendHandIn() {
     if (!(await answersDelivered())) return;
-    const reply = (await services.postApiRequest(EXAM_PATHS.handIn, withToken()))?.data;
+    const reply = (await exams.handIn(state.params, latestParamData()))?.data;
     if (!alive || !isSuccess(reply)) return;
     if (reply.url) {
       countdown.stop();

@@ -1,8 +1,7 @@
 // The promotion popups a loaded window may ask for in its `alert`: the share popup with the
 // progress through the set (type 2, reported as a share view) and the QR code popup (type 1),
 // which closes again when the screen comes back. Their fields in the session's state are
-// PROMOTIONS_CLOSED's; `postRequest` is the session's service of that name.
-export const SHARE_DETAIL_PATH = 'shares/applet_detail';
+// PROMOTIONS_CLOSED's; `shares` is the api the session reports the share view to.
 
 export const PROMOTIONS_CLOSED = Object.freeze({
   showPopup: false,
@@ -17,7 +16,7 @@ export const PROMOTIONS_CLOSED = Object.freeze({
   share_cover_image: '',
 });
 
-export function createPromotions({ state, set, postRequest }) {
+export function createPromotions({ state, set, shares }) {
   let qrOpenedByLoad = false;
 
   function open(reply) {
@@ -34,8 +33,7 @@ export function createPromotions({ state, set, postRequest }) {
         share_cover_image: alert.share_cover_image ?? '',
         showSharePopup: true,
       });
-      Promise.resolve(postRequest(SHARE_DETAIL_PATH,
-        { share_type: 42, share_source: 3, data: encodeURIComponent('{}') })).catch(() => {});
+      Promise.resolve(shares.promotionDetail()).catch(() => {});
     } else if (Number(alert.alert_type) === 1) {
       qrOpenedByLoad = true;
       set({ qrCodeImage: alert.qr_code_url ?? '', contentText: alert.two_title ?? '', showPopup: true });

@@ -6,13 +6,6 @@ import { isSuccess } from '@/core/envelope';
 import { questionsApi } from '@/api/questions';
 import { isMatchingQuestion, isOneTapQuestion, isTextQuestion, joinMatchingSlots, toggleLetter } from './question_rules';
 
-// No request here uses these: the session still spreads them into its PATHS.
-export const QUESTION_PATHS = Object.freeze({
-  reset: 'questions/reset_single_question',
-  collect: 'collect_questions/collect',
-  styleHelp: 'chapter_questions/style_explains',
-});
-
 export const ACTION_TEXT = Object.freeze({
   alreadyAnswered: '本题已答，不可更改答案',
   alreadySubmitted: '本题已答，不可重复提交',

@@ -5,7 +5,6 @@ import { isMatchingQuestion } from './question_rules';
 import { commentFieldsAtLoad } from './comments';
 
 // The question sessions still take the context ids from here; their home is the api.
-export { contextIds } from '@/api/question_context';
 
 const HTML_FIELDS = ['front_title', 'title', 'answer', 'explain', 'pure_explain', 'hit_detail', 'expand_content',
   'expand_explain_content', 'recite_book_point_content', 'mnemonic_content'];

@@ -7,7 +7,6 @@
 import { normalizeQuestionRecord, sameQuestionId } from './question_records';
 
 // What both sessions ask for and say while a window loads.
-export const WINDOW_PATH = 'questions/list';
 export const WINDOW_TEXT = Object.freeze({ loading: '加载中...', loadFailed: '加载失败' });
 
 // The state every question session starts with; each adds its own fields.

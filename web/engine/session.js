@@ -6,12 +6,14 @@
 import { isSuccess } from '@/core/envelope';
 import { createLatestRequest } from '@/core/latest_request';
 import { normalizePageRouteOptions } from '@/core/route_options';
-import { contextIds, questionMedia } from './question_records';
-import { createQuestionStore, initialQuestionState, WINDOW_PATH, WINDOW_TEXT } from './question_store';
-import { ACTION_TEXT, createQuestionActions, QUESTION_PATHS } from './question_actions';
+import { answerReport, questionsApi } from '@/api/questions';
+import { sharesApi } from '@/api/shares';
+import { questionMedia } from './question_records';
+import { createQuestionStore, initialQuestionState, WINDOW_TEXT } from './question_store';
+import { ACTION_TEXT, createQuestionActions } from './question_actions';
 import { AUDIO_IDLE, createQuestionAudio } from './question_audio';
 import { createQuestionMoves } from './question_moves';
-import { createPromotions, PROMOTIONS_CLOSED, SHARE_DETAIL_PATH } from './promotions';
+import { createPromotions, PROMOTIONS_CLOSED } from './promotions';
 import { isQuestionAnsweredCorrect } from './question_rules';
 import { getDisplayUserAnswer } from './question_view';
 import { SETTING_KEYS } from './settings';
@@ -38,13 +40,6 @@ export const SESSION_TEXT = Object.freeze({
   typeHelpTitle: ACTION_TEXT.typeHelpTitle,
   noQuestionVideo: '暂无题目视频',
   noExplainVideo: '暂无视频解析',
-});
-
-export const PATHS = Object.freeze({
-  list: WINDOW_PATH,
-  closeWindow: 'questions/node_result_v2',
-  ...QUESTION_PATHS,
-  shareDetail: SHARE_DETAIL_PATH,
 });
 
 export const LOGIN_RETURN_ROUTE = '/pages/training_question/index';
@@ -82,6 +77,7 @@ export function createQuestionSession(services, { explain = false, reactiveState
   };
   const store = createQuestionStore(initialSessionState(), reactiveState);
   const { state, set, takeWindow, records, latestParamData, findQuestion, setQuestion, patchQuestionById } = store;
+  const questions = questionsApi(services);
   let alive = true;
   // Loading a window and moving on past the last loaded one: moving back before the window
   // (which reloads at once) supersedes either, so a late reply never lands on the window
@@ -99,7 +95,7 @@ export function createQuestionSession(services, { explain = false, reactiveState
   const { checkAnswer, answerQuestion, toggleCollect, questionTypeDescription } = actions;
   const toast = (text) => services.toast(text);
   const audio = createQuestionAudio({ state, set, createAudio: services.createAudio, timers, toast });
-  const promotions = createPromotions({ state, set, postRequest: services.postRequest });
+  const promotions = createPromotions({ state, set, shares: sharesApi(services) });
 
   const view = () => ({ readingMode: Boolean(state.is_reading_mode), verdicts: true });
 
@@ -159,7 +155,7 @@ export function createQuestionSession(services, { explain = false, reactiveState
     set({ is_get_question: true });
     // The next window loads under an indicator that leaves the loaded questions usable.
     services.showLoading(SESSION_TEXT.loading, { mask: !append });
-    const reply = (await services.postApiRequest(PATHS.list, params))?.data;
+    const reply = (await questions.list(params))?.data;
     if (!alive || !current()) return;
     services.hideLoading();
     if (!isSuccess(reply)) {
@@ -200,12 +196,7 @@ export function createQuestionSession(services, { explain = false, reactiveState
     services.showLoading(SESSION_TEXT.loading, { mask: false });
     let reply;
     try {
-      reply = (await services.postApiRequest(PATHS.closeWindow, {
-        ...withoutAnswerPosition(state.params),
-        chapter_question_id: last.id,
-        param_data: latestParamData(),
-        ...contextIds(last),
-      }))?.data;
+      reply = (await questions.closeWindow(withoutAnswerPosition(state.params), last, latestParamData()))?.data;
     } finally {
       closingWindow = false;
     }
@@ -271,14 +262,7 @@ export function createQuestionSession(services, { explain = false, reactiveState
 
   // ---- answering ----
   function postAnswer(record, answer) {
-    services.queueAnswer({
-      ...state.params,
-      param_data: latestParamData(),
-      answer_position: record.index,
-      chapter_question_id: record.id,
-      answer,
-      ...contextIds(record),
-    });
+    services.queueAnswer(answerReport(state.params, record, answer, latestParamData()));
   }
 
   function submit(record, answer) {

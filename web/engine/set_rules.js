@@ -3,7 +3,6 @@
 import { buildUrl, parseUrl } from '@/core/url';
 
 // The practice screen still takes the token rule from here; its home is the api.
-export { withToken } from '@/api/question_context';
 
 export const DAILY_METHOD = 'daily_exercise_questions';
 export const USER_QUESTIONS_METHOD = 'user_questions';

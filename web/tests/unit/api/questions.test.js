@@ -1,4 +1,4 @@
-import { questionsApi } from '../../../api/questions.js';
+import { answerReport, questionsApi } from '../../../api/questions.js';
 import { describeCalls } from './call_table.js';
 
 // A record opened from chapter 3; its paper id 0 means "none" and stays out.
@@ -11,8 +11,8 @@ describeCalls('questions', questionsApi, [
     'POST api', 'questions/list', { ...params, answer_position: 11 }],
   ['closing a window: the latest token wins over the route\'s', (api) => api.closeWindow(params, record, 'fresh'),
     'POST api', 'questions/node_result_v2', { method: 'chapter_questions', exam_mode: 1, chapter_question_id: 'q7', param_data: 'fresh', chapter_menu_id: 3 }],
-  ['an answer report', (api) => api.answer({ chapter_question_id: 'q7', answer: 'B' }),
-    'POST api', 'questions/answer_question', { chapter_question_id: 'q7', answer: 'B' }],
+  ['an answer report: the latest token, the position and context of its record', (api) => api.answer(answerReport(params, { ...record, index: 4 }, 'B', 'fresh')),
+    'POST api', 'questions/answer_question', { ...params, param_data: 'fresh', answer_position: 4, chapter_question_id: 'q7', answer: 'B', chapter_menu_id: 3 }],
   ['redo of a choice', (api) => api.reset({ record, params, paramData: 'fresh' }),
     'POST api', 'questions/reset_single_question', { ...params, param_data: 'fresh', chapter_question_id: 'q7', chapter_menu_id: 3 }],
   // Without a token from the set none goes, not even the route's.
