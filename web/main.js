@@ -6,7 +6,10 @@ import { showProxyFailure } from '@/core/proxy_failure';
 import { globalStyle, routes, tabBar } from '@/core/registry';
 import { shellProxyListening } from '@/core/shell_bridge';
 import { createRuntime } from '@/runtime/app';
+import { markStartup } from '@/runtime/startup_marks';
 import { defineAsyncComponent } from 'vue';
+
+markStartup('client-entry');
 
 function startClient() {
   const runtime = createRuntime({ routes, tabBar, globalStyle, notFound: '/pages/start/index' });
