@@ -27,8 +27,8 @@ function pressReturn() {
   } catch { /* no window yet: asked again on the next step */ }
 }
 
-export async function signIn(binary, backend, dataHome) {
-  const shell = spawn(binary, [], { env: shellEnvironment(backend.url, dataHome), stdio: 'ignore' });
+export async function signIn(binary, backend, dataHome, env = {}) {
+  const shell = spawn(binary, [], { env: shellEnvironment(backend.url, dataHome, env), stdio: 'ignore' });
   const exited = new Promise((resolve) => shell.once('exit', resolve));
   try {
     const asked = (endpoint, accept = () => true) => backend.log.list({ path: endpoint }).some(accept);

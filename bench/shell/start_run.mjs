@@ -2,7 +2,9 @@
 // marks, from standard error when TVR_STARTUP_MARKS asks for them) and the requests its
 // upstream saw, all in milliseconds since the spawn, and its PSS once the start is over.
 import { spawn } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { shellEnvironment } from '../../tests/e2e/shell_environment.mjs';
 import { sleep } from '../../tests/e2e/deadlines.mjs';
 
@@ -32,16 +34,25 @@ function pssMegabytes(pids) {
   return kilobytes / 1024;
 }
 
+// A folder holding an `xdg-open` that opens nothing, to put first on PATH: the probe page
+// asks the shell to open a web address, and a browser starting beside a measured start
+// would slow it down.
+export function quietOpener() {
+  const bin = mkdtempSync(join(tmpdir(), 'tvr-bench-opener-'));
+  writeFileSync(join(bin, 'xdg-open'), '#!/bin/sh\nexit 0\n', { mode: 0o755 });
+  return { env: { PATH: `${bin}:${process.env.PATH}` }, remove: () => rmSync(bin, { recursive: true, force: true }) };
+}
+
 // Starts `binary` against `upstream` ({ url, requests(): [{ path, at }] } with `at` in
-// milliseconds of performance.now()) on the data folder `dataHome`, and ends it once
-// `finished(start)` holds (or after `limitMs`) and the page has had `settleMs` to load.
+// milliseconds of performance.now()) on the data folder `dataHome` with `env` added, and ends
+// it once `finished(start)` holds (or after `limitMs`) and the page has had `settleMs` to load.
 // `start.marks` maps each mark to its first time; `start.requests` lists what the upstream saw.
-export async function measureStart(binary, { upstream, dataHome, finished, limitMs = 30000, settleMs = 1000 }) {
+export async function measureStart(binary, { upstream, dataHome, env = {}, finished, limitMs = 30000, settleMs = 1000 }) {
   const start = { marks: {}, requests: [], pss: NaN };
   const spawnedMicros = nowMicros();
   const spawnedMs = performance.now();
   const child = spawn(binary, [], {
-    env: shellEnvironment(upstream.url, dataHome, { TVR_STARTUP_MARKS: '1' }),
+    env: shellEnvironment(upstream.url, dataHome, { ...env, TVR_STARTUP_MARKS: '1' }),
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let pending = '';

@@ -10,7 +10,7 @@ import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startBackend } from '../../devbackend/server.js';
-import { measureStart } from './start_run.mjs';
+import { measureStart, quietOpener } from './start_run.mjs';
 import { signIn } from './signed_in.mjs';
 
 const [client, probe] = process.argv.slice(2);
@@ -51,10 +51,11 @@ async function substituteUpstream() {
   };
 }
 
+const opener = quietOpener();
 const trivial = await trivialUpstream();
 const substitute = await substituteUpstream();
 const signedIn = newFolder();
-await signIn(client, substitute.backend, signedIn);
+await signIn(client, substitute.backend, signedIn, opener.env);
 
 const firstRequestSeen = (start) => start.requests.length > 0;
 const kinds = [
@@ -74,7 +75,7 @@ for (let round = 0; round < RUNS; round += 1) {
   for (let i = 0; i < kinds.length; i += 1) {
     const kind = kinds[(round + i) % kinds.length];
     const dataHome = kind.folder();
-    const start = await measureStart(kind.binary, { upstream: kind.upstream, dataHome, finished: kind.finished });
+    const start = await measureStart(kind.binary, { upstream: kind.upstream, dataHome, env: opener.env, finished: kind.finished });
     if (start.requests.length) start.marks[FIRST_REQUEST] = start.requests[0].at;
     starts.get(kind).push(start);
     rmSync(dataHome, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
@@ -83,10 +84,12 @@ for (let round = 0; round < RUNS; round += 1) {
 trivial.close();
 await substitute.close();
 rmSync(signedIn, { recursive: true, force: true });
+opener.remove();
 
 const markMedian = (kind, name) => median(starts.get(kind).map((start) => start.marks[name] ?? NaN));
 const names = [...new Set(kinds.flatMap((kind) => starts.get(kind).flatMap((start) => Object.keys(start.marks))))];
-const order = (name) => median(kinds.map((kind) => markMedian(kind, name)));
+// In the order of the longest start that has the mark.
+const order = (name) => [...kinds].reverse().map((kind) => markMedian(kind, name)).find(Number.isFinite);
 names.sort((a, b) => order(a) - order(b));
 
 const cell = (value) => (Number.isFinite(value) ? value.toFixed(0) : '-').padStart(18);
