@@ -65,4 +65,12 @@ export function buildRoutes(table, screens) {
     .map((route) => ({ ...route, load: screens[screenFileOf(route.path)] }));
 }
 
-export const routes = buildRoutes(ROUTE_TABLE, import.meta.glob('../pages/**/index.vue'));
+// Every start opens the start page, so it comes with the entry; every other screen is loaded
+// when it is first opened, or ahead of that (`preloadPage`).
+const launchScreen = import.meta.glob('../pages/start/index.vue', { eager: true });
+const laterScreens = import.meta.glob(['../pages/**/index.vue', '!../pages/start/index.vue']);
+
+export const routes = buildRoutes(ROUTE_TABLE, {
+  ...laterScreens,
+  ...Object.fromEntries(Object.entries(launchScreen).map(([file, screen]) => [file, () => Promise.resolve(screen)])),
+});

@@ -23,6 +23,11 @@ function loadComponent(route) {
   return loaded.get(route.path);
 }
 
+// Loads a page's code ahead of its opening; a failure is left for the opening to meet.
+export function preloadPage(route) {
+  loadComponent(route).catch(() => {});
+}
+
 export function loadEntry(entry) {
   entry.status = 'loading';
   const slow = setTimeout(() => {

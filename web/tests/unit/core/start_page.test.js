@@ -42,6 +42,7 @@ describe('start page', () => {
     await vi.waitFor(() => expect(runtime.reLaunch).toHaveBeenCalledWith(LOGIN_WITH_HOME));
     expect(runtime.request).not.toHaveBeenCalled();
     expect(runtime.switchTab).not.toHaveBeenCalled();
+    expect(runtime.preloadPage).not.toHaveBeenCalled();
     const { checkAppUpdate } = await import('../../../core/update.js');
     await expect(checkAppUpdate()).resolves.toMatchObject({ skipped: true });
   });
@@ -51,6 +52,7 @@ describe('start page', () => {
     open();
     await vi.waitFor(() => expect(runtime.switchTab).toHaveBeenCalled());
     expect(runtime.switchTab).toHaveBeenCalledWith({ url: '/pages/home/index' });
+    expect(runtime.preloadPage).toHaveBeenCalledWith('/pages/home/index');
     expect(runtime.reLaunch).not.toHaveBeenCalled();
   });
 
@@ -87,16 +89,23 @@ describe('start page', () => {
     expect(runtime.reLaunch).toHaveBeenCalledTimes(1);
   });
 
-  it('leaving before the boot timer fires cancels the routing', async () => {
-    device.setDeviceSid('d1');
-    vi.useFakeTimers();
+  it('leaving while the device is being activated cancels the routing', async () => {
+    let answer;
+    runtime.request.mockImplementationOnce((opts) => new Promise((resolve) => {
+      answer = () => {
+        const outcome = runtime.answerWith({ error_code: 0, sid: '3s1' });
+        opts.success?.(outcome);
+        resolve(outcome);
+      };
+    }));
     open();
-    for (let i = 0; i < 100 && vi.getTimerCount() === 0; i += 1) await Promise.resolve();
-    expect(vi.getTimerCount()).toBe(1);
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
     wrapper.unmount();
     wrapper = null;
-    await vi.runAllTimersAsync();
-    vi.useRealTimers();
+    answer();
+    await settle();
+    expect(device.getDeviceSid()).toBe('3s1');
+    expect(runtime.switchTab).not.toHaveBeenCalled();
     expect(runtime.reLaunch).not.toHaveBeenCalled();
   });
 });
