@@ -4,6 +4,7 @@ import { launchApp } from '@/core/app_globals';
 import { globalStyle, routes, tabBar } from '@/core/registry';
 import { fetchResponseKey } from '@/core/response_key';
 import { shellProxyListening } from '@/core/shell_bridge';
+import { preloadNextScreen } from '@/pages/start/start_page';
 import { createRuntime } from '@/runtime/app';
 import { markStartup } from '@/runtime/startup_marks';
 import { defineAsyncComponent } from 'vue';
@@ -26,6 +27,7 @@ function startClient() {
   launchApp();
   // Asked for now, so that the first enciphered answer is read without a wait for the shell.
   fetchResponseKey();
+  preloadNextScreen();
   runtime.mount('#app')
     .catch((err) => console.error('first page failed to open', err?.errMsg || err))
     .finally(resendEarlierAnswers);

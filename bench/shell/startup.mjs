@@ -98,10 +98,16 @@ console.log(`${'mark'.padEnd(40)}${kinds.map((kind) => kind.label.padStart(18)).
 for (const name of names) console.log(`${name.padEnd(40)}${kinds.map((kind) => cell(markMedian(kind, name))).join('')}`);
 
 const [reference, fresh, returning] = kinds;
-const referenceMs = markMedian(reference, FIRST_REQUEST);
-const compare = (what, value, target) =>
-  console.log(`${what}: ${value.toFixed(0)} ms | trivial page's first backend request ${referenceMs.toFixed(0)} ms | ${(value / referenceMs).toFixed(2)}x (target <= ${target.toFixed(2)}x)`);
-compare('client, process start -> first backend request', markMedian(fresh, FIRST_REQUEST), TARGETS.firstRequest);
-compare('client signed in, process start -> filled home painted', markMedian(returning, HOME_FILLED), TARGETS.filledHome);
+// Beside the ratio of the medians, the median of each round's own ratio: the starts of one
+// round are seconds apart, so a load that comes and goes weighs less on it.
+function compare(what, kind, mark, target) {
+  const value = markMedian(kind, mark);
+  const referenceMs = markMedian(reference, FIRST_REQUEST);
+  const rounds = starts.get(kind).map((start, round) => start.marks[mark] / starts.get(reference)[round].marks[FIRST_REQUEST]);
+  console.log(`${what}: ${value.toFixed(0)} ms | trivial page's first backend request ${referenceMs.toFixed(0)} ms | `
+    + `${(value / referenceMs).toFixed(2)}x (per round ${median(rounds).toFixed(2)}x; target <= ${target.toFixed(2)}x)`);
+}
+compare('client, process start -> first backend request', fresh, FIRST_REQUEST, TARGETS.firstRequest);
+compare('client signed in, process start -> filled home painted', returning, HOME_FILLED, TARGETS.filledHome);
 const pss = (kind) => median(starts.get(kind).map((start) => start.pss)).toFixed(0);
 console.log(`PSS after load (shell + web + network processes): client ${pss(fresh)} MB, trivial page ${pss(reference)} MB`);

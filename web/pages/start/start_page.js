@@ -7,12 +7,16 @@ import { updateShareId } from '../../core/share_attribution';
 import { checkAppUpdate } from '../../core/update';
 import { preloadPage } from '@/runtime';
 
+// A signed-in user goes on from here to home: its code can start loading as soon as the
+// client does.
+export function preloadNextScreen() {
+  if (isLogin()) preloadPage(ROUTES.HOME);
+}
+
 export default {
   data: { initialized: false, starting: false },
 
   onLoad(query) {
-    // A signed-in user goes on to home: its code loads while the start flow runs.
-    if (isLogin()) preloadPage(ROUTES.HOME);
     try {
       updateShareId(query);
     } catch (error) {

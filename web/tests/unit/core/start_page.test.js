@@ -42,7 +42,6 @@ describe('start page', () => {
     await vi.waitFor(() => expect(runtime.reLaunch).toHaveBeenCalledWith(LOGIN_WITH_HOME));
     expect(runtime.request).not.toHaveBeenCalled();
     expect(runtime.switchTab).not.toHaveBeenCalled();
-    expect(runtime.preloadPage).not.toHaveBeenCalled();
     const { checkAppUpdate } = await import('../../../core/update.js');
     await expect(checkAppUpdate()).resolves.toMatchObject({ skipped: true });
   });
@@ -52,8 +51,17 @@ describe('start page', () => {
     open();
     await vi.waitFor(() => expect(runtime.switchTab).toHaveBeenCalled());
     expect(runtime.switchTab).toHaveBeenCalledWith({ url: '/pages/home/index' });
-    expect(runtime.preloadPage).toHaveBeenCalledWith('/pages/home/index');
     expect(runtime.reLaunch).not.toHaveBeenCalled();
+  });
+
+  it('has home\'s code loaded ahead only for a signed-in user, who goes there next', async () => {
+    const { preloadNextScreen } = await import('../../../pages/start/start_page.js');
+    device.setDeviceSid('d1');
+    preloadNextScreen();
+    expect(runtime.preloadPage).not.toHaveBeenCalled();
+    device.setDeviceSid('12s9f');
+    preloadNextScreen();
+    expect(runtime.preloadPage).toHaveBeenCalledWith('/pages/home/index');
   });
 
   it('without a session activates the device first, then routes by the new session', async () => {
