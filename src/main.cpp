@@ -10,6 +10,7 @@
 #include "proxy.hpp"
 #include "shell/gtk/gtk_platform.hpp"
 #include "shell/shell.hpp"
+#include "shell/startup_marks.hpp"
 #include "tvr/assets/embedded_assets.hpp"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 }  // namespace
 
 int main() {
+  tvr::shell::startup_mark("main");
   const std::string target = tvr::proxy::proxy_target();
   std::fprintf(stderr, "desktop proxy target: %s\n", target.c_str());
 
@@ -36,7 +38,10 @@ int main() {
   // would receive the client's calls, session id included.
   auto listening = std::make_shared<std::promise<bool>>();
   tvr::proxy::ProxyOptions options;
-  options.on_listening = [listening](unsigned short) { listening->set_value(true); };
+  options.on_listening = [listening](unsigned short) {
+    tvr::shell::startup_mark("proxy-listening");
+    listening->set_value(true);
+  };
   options.on_listen_failed = [listening] { listening->set_value(false); };
   if (auto started = tvr::proxy::start_proxy(options); !started) fail("failed to start the desktop proxy thread: " + started.error());
 

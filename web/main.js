@@ -1,24 +1,50 @@
 // Client entry: the page runtime with the registry, the application globals, then the first page.
 // Inside a shell whose proxy could not start, only the message saying so.
-import { startAnswerQueue } from '@/core/answer_queue';
 import { launchApp } from '@/core/app_globals';
-import { showProxyFailure } from '@/core/proxy_failure';
 import { ROUTE_TABLE, buildRoutes, globalStyle, tabBar } from '@/core/registry';
+import { fetchResponseKey } from '@/core/response_key';
 import { shellProxyListening } from '@/core/shell_bridge';
+import { preloadNextScreen } from '@/pages/start/start_page';
 import { createRuntime } from '@/runtime/app';
+import { markStartup } from '@/runtime/startup_marks';
 import { defineAsyncComponent } from 'vue';
 
+markStartup('client-entry');
+
+// Answers that an earlier run could not deliver go out once the first page is shown. A screen
+// that adds an answer before then reads the stored ones first and queues its own behind them.
+function resendEarlierAnswers() {
+  import('@/core/answer_queue')
+    .then(({ startAnswerQueue }) => startAnswerQueue())
+    .catch((err) => console.error('answer queue failed to start', err));
+}
+
+// Every start opens the start page, so it comes with the entry; every other screen is loaded
+// when it is first opened, or ahead of that (`preloadPage`).
+const launchScreen = import.meta.glob('/pages/start/index.vue', { eager: true });
+const laterScreens = import.meta.glob(['/pages/**/index.vue', '!/pages/start/index.vue']);
+
 function startClient() {
-  const routes = buildRoutes(ROUTE_TABLE, import.meta.glob('/pages/**/index.vue'));
+  const routes = buildRoutes(ROUTE_TABLE, {
+    ...laterScreens,
+    ...Object.fromEntries(Object.entries(launchScreen).map(([file, screen]) => [file, () => Promise.resolve(screen)])),
+  });
   const runtime = createRuntime({ routes, tabBar, globalStyle, notFound: '/pages/start/index' });
   // Backend and user HTML reaches every screen through this one sanitising component, loaded
   // with the first screen that shows rich text.
   runtime.app.component('tvr-rich-text', defineAsyncComponent(() => import('@/components/rich-text.vue')));
   launchApp();
-  // Answers that an earlier run could not deliver go out now, before any screen adds new ones.
-  startAnswerQueue();
-  runtime.mount('#app').catch((err) => console.error('first page failed to open', err?.errMsg || err));
+  // Asked for now, so that the first enciphered answer is read without a wait for the shell.
+  fetchResponseKey();
+  preloadNextScreen();
+  runtime.mount('#app')
+    .catch((err) => console.error('first page failed to open', err?.errMsg || err))
+    .finally(resendEarlierAnswers);
 }
 
 if (shellProxyListening()) startClient();
-else showProxyFailure(document.getElementById('app'));
+else {
+  import('@/core/proxy_failure')
+    .then(({ showProxyFailure }) => showProxyFailure(document.getElementById('app')))
+    .catch((err) => console.error('proxy failure message failed to show', err));
+}

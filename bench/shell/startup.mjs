@@ -1,69 +1,113 @@
 // Usage: node startup.mjs <product shell> <probe shell>; prints figures, never fails on them.
-import { spawn } from 'node:child_process';
+//
+// Three kinds of start, taken in turns in the same run so that the machine's load falls on
+// all of them alike: the shell with a trivial probe page (the reference), the shell with the
+// client on a fresh data folder, and the client signed in (a copy of a folder signed in
+// once at the beginning, against the substitute backend). Each start is timed from its spawn:
+// the shell's and the page's start-up marks, and the first request its upstream saw.
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { shellEnvironment } from '../../tests/e2e/shell_environment.mjs';
+import { startBackend } from '../../devbackend/server.js';
+import { measureStart, quietOpener } from './start_run.mjs';
+import { signIn } from './signed_in.mjs';
 
-const RUNS = 5;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const [client, probe] = process.argv.slice(2);
+const RUNS = Number(process.env.BENCH_RUNS) || 7;
+const FIRST_REQUEST = 'first backend request';
+const HOME_FILLED = 'home-filled';
+const TARGETS = { firstRequest: 1.05, filledHome: 1.1 };
 
-function descendants(pid) {
-  const children = new Map();
-  for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push(Number(entry));
-    } catch { /* gone meanwhile */ }
-  }
-  const all = [pid];
-  for (let i = 0; i < all.length; i += 1) all.push(...(children.get(all[i]) || []));
-  return all;
-}
+const median = (values) => {
+  const known = values.filter(Number.isFinite).sort((a, b) => a - b);
+  return known.length ? known[Math.floor(known.length / 2)] : NaN;
+};
+const newFolder = () => mkdtempSync(join(tmpdir(), 'tvr-bench-'));
 
-function pssMegabytes(pids) {
-  let kilobytes = 0;
-  for (const pid of pids) {
-    try { kilobytes += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))[1]); } catch { /* gone */ }
-  }
-  return kilobytes / 1024;
-}
-
-// One start: milliseconds from spawn to the first request that reaches the upstream through
-// the proxy, and the PSS one second later.
-async function measure(binary) {
-  let firstRequest = null;
-  const upstream = createServer((req, res) => {
-    firstRequest ??= performance.now();
+// An upstream that replies to every call at once, for starts timed to their first request.
+async function trivialUpstream() {
+  const requests = [];
+  const server = createServer((req, res) => {
+    requests.push({ path: req.url.split('?')[0], at: performance.now() });
     res.writeHead(200, { 'Content-Type': 'application/json' }).end('{"error_code":0}');
   });
-  await new Promise((resolve) => upstream.listen(0, '127.0.0.1', resolve));
-  const data = mkdtempSync(join(tmpdir(), 'tvr-bench-'));
-  const started = performance.now();
-  const child = spawn(binary, [], {
-    env: shellEnvironment(`http://127.0.0.1:${upstream.address().port}`, data),
-    stdio: 'ignore',
-  });
-  for (let waited = 0; firstRequest === null && waited < 30000; waited += 5) await sleep(5);
-  await sleep(1000);
-  const processes = descendants(child.pid);
-  const pss = pssMegabytes(processes);
-  // The web and network processes outlive a killed shell for a moment; end them all.
-  for (const pid of processes) { try { process.kill(pid, 'SIGKILL'); } catch { /* gone */ } }
-  await new Promise((resolve) => child.once('exit', resolve));
-  await sleep(200);
-  upstream.closeAllConnections();
-  upstream.close();
-  rmSync(data, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
-  return { startup: firstRequest === null ? NaN : firstRequest - started, pss };
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}`,
+    requests: () => requests,
+    close: () => { server.closeAllConnections(); server.close(); },
+  };
 }
 
-for (const [label, binary] of [['client', process.argv[2]], ['trivial probe page', process.argv[3]]]) {
-  const runs = [];
-  for (let i = 0; i < RUNS; i += 1) runs.push(await measure(binary));
-  console.log(`shell with ${label}: process start -> first page request ${median(runs.map((r) => r.startup)).toFixed(0)} ms (median of ${RUNS}), PSS after load ${median(runs.map((r) => r.pss)).toFixed(0)} MB (shell + web + network processes)`);
+// The substitute backend, whose log tells when each call arrived.
+async function substituteUpstream() {
+  const backend = await startBackend({ port: 0, autoConfirmMs: 300 });
+  return {
+    backend,
+    url: backend.url,
+    requests: () => backend.log.list({}).map((entry) => ({ path: entry.path, at: Date.parse(entry.time) - performance.timeOrigin })),
+    close: () => backend.close(),
+  };
 }
+
+const opener = quietOpener();
+const trivial = await trivialUpstream();
+const substitute = await substituteUpstream();
+const signedIn = newFolder();
+await signIn(client, substitute.backend, signedIn, opener.env);
+
+const firstRequestSeen = (start) => start.requests.length > 0;
+const kinds = [
+  { label: 'trivial page', binary: probe, upstream: trivial, folder: newFolder, finished: firstRequestSeen },
+  { label: 'client', binary: client, upstream: trivial, folder: newFolder, finished: firstRequestSeen },
+  {
+    label: 'client signed in',
+    binary: client,
+    upstream: substitute,
+    folder: () => { const folder = newFolder(); cpSync(signedIn, folder, { recursive: true }); return folder; },
+    finished: (start) => HOME_FILLED in start.marks,
+  },
+];
+const starts = new Map(kinds.map((kind) => [kind, []]));
+for (let round = 0; round < RUNS; round += 1) {
+  // The order turns each round, so no kind always follows the same other one.
+  for (let i = 0; i < kinds.length; i += 1) {
+    const kind = kinds[(round + i) % kinds.length];
+    const dataHome = kind.folder();
+    const start = await measureStart(kind.binary, { upstream: kind.upstream, dataHome, env: opener.env, finished: kind.finished });
+    if (start.requests.length) start.marks[FIRST_REQUEST] = start.requests[0].at;
+    starts.get(kind).push(start);
+    rmSync(dataHome, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+  }
+}
+trivial.close();
+await substitute.close();
+rmSync(signedIn, { recursive: true, force: true });
+opener.remove();
+
+const markMedian = (kind, name) => median(starts.get(kind).map((start) => start.marks[name] ?? NaN));
+const names = [...new Set(kinds.flatMap((kind) => starts.get(kind).flatMap((start) => Object.keys(start.marks))))];
+// In the order of the longest start that has the mark.
+const order = (name) => [...kinds].reverse().map((kind) => markMedian(kind, name)).find(Number.isFinite);
+names.sort((a, b) => order(a) - order(b));
+
+const cell = (value) => (Number.isFinite(value) ? value.toFixed(0) : '-').padStart(18);
+console.log(`start-up timeline, ms since process start (median of ${RUNS} starts each, taken in turns):`);
+console.log(`${'mark'.padEnd(40)}${kinds.map((kind) => kind.label.padStart(18)).join('')}`);
+for (const name of names) console.log(`${name.padEnd(40)}${kinds.map((kind) => cell(markMedian(kind, name))).join('')}`);
+
+const [reference, fresh, returning] = kinds;
+// Beside the ratio of the medians, the median of each round's own ratio: the starts of one
+// round are seconds apart, so a load that comes and goes weighs less on it.
+function compare(what, kind, mark, target) {
+  const value = markMedian(kind, mark);
+  const referenceMs = markMedian(reference, FIRST_REQUEST);
+  const rounds = starts.get(kind).map((start, round) => start.marks[mark] / starts.get(reference)[round].marks[FIRST_REQUEST]);
+  console.log(`${what}: ${value.toFixed(0)} ms | trivial page's first backend request ${referenceMs.toFixed(0)} ms | `
+    + `${(value / referenceMs).toFixed(2)}x (per round ${median(rounds).toFixed(2)}x; target <= ${target.toFixed(2)}x)`);
+}
+compare('client, process start -> first backend request', fresh, FIRST_REQUEST, TARGETS.firstRequest);
+compare('client signed in, process start -> filled home painted', returning, HOME_FILLED, TARGETS.filledHome);
+const pss = (kind) => median(starts.get(kind).map((start) => start.pss)).toFixed(0);
+console.log(`PSS after load (shell + web + network processes): client ${pss(fresh)} MB, trivial page ${pss(reference)} MB`);

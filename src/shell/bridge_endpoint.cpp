@@ -3,10 +3,11 @@
 #include <variant>
 
 #include "app_config.hpp"
+#include "shell/startup_marks.hpp"
 
 namespace tvr::shell {
 
-std::string bridge_script(std::string_view token, bool proxy_listening) {
+std::string bridge_script(std::string_view token, bool proxy_listening, bool startup_marks) {
   const std::string scheme(config::app_scheme);
   const std::string host(config::app_host);
   const std::string handler(bridge_handler_name);
@@ -31,7 +32,7 @@ std::string bridge_script(std::string_view token, bool proxy_listening) {
     if (reported.has(key)) return;
     reported.add(key);
     invoke(")JS" + report + R"JS(", refused).catch(() => {});
-  });
+  });)JS" + (startup_marks ? startup_marks_script(startup_marks_command) : std::string()) + R"JS(
   const internals = Object.freeze({ invoke });
   Object.defineProperty(window, "__TVR_INTERNALS__", { value: internals, enumerable: false });
   Object.defineProperty(window, "__TVR__", {
@@ -57,6 +58,10 @@ Reply BridgeEndpoint::reply_to(const PageMessage& message) const {
   if (message.command == policy_violation_command) {
     log_("content security policy refused " + message.args("directive").text + ": " +
          address_for_log(message.args("address").text));
+    return {Reply::Kind::value, "null"};
+  }
+  if (message.command == startup_marks_command) {
+    page_startup_marks(message.args("marks").text);
     return {Reply::Kind::value, "null"};
   }
   const commands::Outcome outcome = commands::dispatch(message.command, message.args, response_key_, opener_);

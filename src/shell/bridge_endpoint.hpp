@@ -18,11 +18,16 @@ inline constexpr std::string_view bridge_handler_name = "tvrInvoke";
 // so that a policy that blocks something the client needs shows on standard error.
 inline constexpr std::string_view policy_violation_command = "report_policy_violation";
 
+// Sent by the injected script when start-up marks are requested: the page's marks, one
+// "name<TAB>wall-clock ms" per line in the argument `marks`.
+inline constexpr std::string_view startup_marks_command = "report_startup_marks";
+
 // The script injected into every top-level document: the internal and the public bridge
 // objects, which post calls carrying `token` only when the document is the app's own, the
 // report of content-policy refusals, and whether the proxy listens (`__TVR__.proxy.listening`:
-// when it does not, whatever holds its port would receive the client's calls).
-std::string bridge_script(std::string_view token, bool proxy_listening);
+// when it does not, whatever holds its port would receive the client's calls); with
+// `startup_marks`, the forwarding of the page's start-up marks.
+std::string bridge_script(std::string_view token, bool proxy_listening, bool startup_marks = false);
 
 class BridgeEndpoint {
  public:

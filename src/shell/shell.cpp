@@ -7,6 +7,7 @@
 #include "shell/bridge_endpoint.hpp"
 #include "shell/content_policy.hpp"
 #include "shell/crash_recovery.hpp"
+#include "shell/startup_marks.hpp"
 
 namespace tvr::shell {
 namespace {
@@ -42,7 +43,7 @@ std::expected<void, std::string> run_shell(const AppContext& app, Platform& plat
   const commands::Opener opener = [&platform](const std::string& url) { return platform.open_external(url); };
   const std::string token = random_token();
   auto endpoint = std::make_shared<BridgeEndpoint>(token, std::string(app.response_key), opener, log_line);
-  platform.inject_bridge(bridge_handler_name, bridge_script(token, run.proxy_listening),
+  platform.inject_bridge(bridge_handler_name, bridge_script(token, run.proxy_listening, startup_marks_requested()),
                          [endpoint](const PageMessage& message, const ReplyFn& reply) { reply(endpoint->reply_to(message)); });
   const NavigationPolicy navigation_policy(opener, log_line);
   CrashRecovery recovery;

@@ -9,6 +9,7 @@
 #include "shell/crash_recovery.hpp"
 #include "shell/menu_model.hpp"
 #include "shell/navigation_policy.hpp"
+#include "shell/startup_marks.hpp"
 #include "shell/view_settings.hpp"
 #include "shell/window_layout.hpp"
 
@@ -86,6 +87,24 @@ TEST(BridgeEndpoint, ScriptChecksTheAppOriginAndCarriesTheToken) {
   EXPECT_NE(script.find("messageHandlers.tvrInvoke.postMessage"), std::string::npos);
   EXPECT_NE(script.find("proxy: Object.freeze({ listening: true })"), std::string::npos);
   EXPECT_NE(bridge_script("t0k3n", false).find("proxy: Object.freeze({ listening: false })"), std::string::npos);
+  EXPECT_EQ(script.find(startup_marks_command), std::string::npos) << "marks are forwarded only when asked for";
+  EXPECT_NE(bridge_script("t0k3n", true, true).find(startup_marks_command), std::string::npos);
+}
+
+TEST(StartupMarks, PutsThePagesWallClockMarksOnTheMonotonicClock) {
+  const std::vector<StartupMark> marks = page_marks_on_steady_clock(
+      "client-entry\t1700000000123.5\nno stamp\n\t5\nbad\t12x\nhome-filled\t1700000000400", 1700000000000000 - 5000);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0].name, "client-entry");
+  EXPECT_EQ(marks[0].micros, 128500);
+  EXPECT_EQ(marks[1].name, "home-filled");
+  EXPECT_EQ(marks[1].micros, 405000);
+
+  const BridgeEndpoint bridge = endpoint();
+  PageMessage report = message("tvr://localhost/index.html", "t0k3n", std::string(startup_marks_command));
+  EXPECT_EQ(bridge.answer(report).text, "null");
+  report.token = "";
+  EXPECT_EQ(bridge.answer(report).kind, Reply::Kind::error);
 }
 
 TEST(BridgeEndpoint, LogsRefusalsOfTheContentPolicyReportedByTheAppsOwnPage) {

@@ -6,7 +6,7 @@ export { showToast, hideToast, showLoading, hideLoading, showModal, showActionSh
 export { getStorageSync, setStorageSync, removeStorageSync, clearStorageSync } from './storage.js';
 export { setClipboardData, getClipboardData } from './clipboard.js';
 export { getSystemInfoSync, getWindowInfo, onWindowResize, offWindowResize } from './system_info.js';
-export { navigateTo, redirectTo, reLaunch, switchTab, navigateBack, getCurrentPages } from './navigation.js';
+export { navigateTo, redirectTo, reLaunch, switchTab, navigateBack, getCurrentPages, preloadPage } from './navigation.js';
 export {
   setNavigationBarTitle,
   setNavigationBarColor,

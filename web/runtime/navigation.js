@@ -25,3 +25,8 @@ export function navigateBack(options = {}) {
 export function getCurrentPages() {
   return activeRouter().getCurrentPages();
 }
+
+// Starts loading the code of the page at `url`, so that opening it later does not wait for it.
+export function preloadPage(url) {
+  activeRouter().preload(url);
+}

@@ -1,6 +1,7 @@
 // Loads a screen's code on demand. The entry shows a placeholder once loading has
 // taken 200 ms and an error placeholder when it fails or takes longer than 60 s.
 import { markRaw } from 'vue';
+import { markStartup } from './startup_marks.js';
 
 export const PLACEHOLDER_DELAY_MS = 200;
 export const PAGE_LOAD_TIMEOUT_MS = 60000;
@@ -11,12 +12,20 @@ function loadComponent(route) {
   if (!loaded.has(route.path)) {
     const pending = Promise.resolve()
       .then(() => route.load())
-      .then((mod) => markRaw(mod?.default ?? mod));
+      .then((mod) => {
+        markStartup(`page-code${route.path}`);
+        return markRaw(mod?.default ?? mod);
+      });
     // A failed load is forgotten so that a retry asks again.
     pending.catch(() => loaded.delete(route.path));
     loaded.set(route.path, pending);
   }
   return loaded.get(route.path);
+}
+
+// Loads a page's code ahead of its opening; a failure is left for the opening to meet.
+export function preloadPage(route) {
+  loadComponent(route).catch(() => {});
 }
 
 export function loadEntry(entry) {

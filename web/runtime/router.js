@@ -3,7 +3,7 @@
 // kept as well, so coming back to a tab shows it as it was.
 import { computed, nextTick, reactive, shallowReactive } from 'vue';
 import { failResult, okResult } from './callbacks.js';
-import { loadEntry } from './page_loader.js';
+import { loadEntry, preloadPage } from './page_loader.js';
 import { pageStyle } from './page_style.js';
 import { normalizeRoute, parseQuery, splitUrl } from './query.js';
 
@@ -179,6 +179,12 @@ export function createRouter({ routes, tabBar = {}, globalStyle = {}, notFound }
     return openAddress(url, { launch: true });
   }
 
+  // Starts loading the code of the page at `url` (unknown pages are passed over).
+  function preload(url) {
+    const route = resolve(splitUrl(String(url)).path);
+    if (route) preloadPage(route);
+  }
+
   function retry(entry) {
     entry.ready = loadEntry(entry);
     return entry.ready;
@@ -200,6 +206,7 @@ export function createRouter({ routes, tabBar = {}, globalStyle = {}, notFound }
     navigateBack,
     backPressed,
     getCurrentPages,
+    preload,
     retry,
     start,
   };

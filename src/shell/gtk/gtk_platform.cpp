@@ -12,6 +12,7 @@
 #include "shell/gtk/opener.hpp"
 #include "shell/gtk/scheme.hpp"
 #include "shell/gtk/settings_file.hpp"
+#include "shell/startup_marks.hpp"
 
 namespace tvr::shell::gtk {
 namespace {
@@ -126,6 +127,7 @@ class GtkPlatform final : public Platform {
     g_set_prgname(identifier_.c_str());
     choose_renderer();
     if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(std::string("cannot open display"));
+    startup_mark("gtk-initialised");
     g_set_application_name(product_name_.c_str());
     application_ = gtk_application_new(identifier_.c_str(), G_APPLICATION_DEFAULT_FLAGS);
     // Every start after the first one lands here in the running instance.
@@ -138,6 +140,7 @@ class GtkPlatform final : public Platform {
       g_error_free(error);
       return std::unexpected(description);
     }
+    startup_mark("instance-claimed");
     if (!g_application_get_is_remote(G_APPLICATION(application_))) return true;
     // Asks the running instance to show its window; returns once the request has been sent.
     g_application_run(G_APPLICATION(application_), 0, nullptr);
@@ -165,8 +168,10 @@ class GtkPlatform final : public Platform {
     g_signal_connect(view_, "create", G_CALLBACK(create_view), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(load_failed), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(web_process_terminated), this);
+    if (startup_marks_requested()) g_signal_connect(view_, "load-changed", G_CALLBACK(mark_load_step), this);
     // The web process starts while the window is being built.
     load_client();
+    startup_mark("page-load-started");
 
     window_ = GTK_WINDOW(gtk_application_window_new(application_));
     gtk_widget_set_name(GTK_WIDGET(window_), spec.label.c_str());
@@ -190,6 +195,7 @@ class GtkPlatform final : public Platform {
 
     gtk_widget_show_all(GTK_WIDGET(window_));
     gtk_widget_grab_focus(GTK_WIDGET(view_));
+    startup_mark("window-shown");
     return {};
   }
 
@@ -248,6 +254,14 @@ class GtkPlatform final : public Platform {
       return FALSE;
     const NavigationRequest document{.kind = NavigationRequest::Kind::main_frame_document, .url = uri != nullptr ? uri : ""};
     return !static_cast<GtkPlatform*>(self)->events_.navigation(document);
+  }
+
+  // Steps of the entry page only.
+  static void mark_load_step(WebKitWebView* view, WebKitLoadEvent step, gpointer self) {
+    const char* uri = webkit_web_view_get_uri(view);
+    if (uri == nullptr || static_cast<GtkPlatform*>(self)->entry_url_ != uri) return;
+    if (step == WEBKIT_LOAD_COMMITTED) startup_mark("page-committed");
+    if (step == WEBKIT_LOAD_FINISHED) startup_mark("page-loaded");
   }
 
   static void web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {

@@ -2,12 +2,19 @@
 // a signed-in user to the home tab and everyone else to login (which returns to home).
 import { tryActivateDevice, getLastActivationErrorMessage } from '../../core/activation';
 import { isLogin } from '../../core/device';
-import { goHomeTab, goLogin } from '../../core/navigation';
+import { goHomeTab, goLogin, ROUTES } from '../../core/navigation';
 import { updateShareId } from '../../core/share_attribution';
 import { checkAppUpdate } from '../../core/update';
+import { preloadPage } from '@/runtime';
+
+// A signed-in user goes on from here to home: its code can start loading as soon as the
+// client does.
+export function preloadNextScreen() {
+  if (isLogin()) preloadPage(ROUTES.HOME);
+}
 
 export default {
-  data: { bootDelay: 0, initialized: false, starting: false },
+  data: { initialized: false, starting: false },
 
   onLoad(query) {
     try {
@@ -22,8 +29,9 @@ export default {
     if (!this.data.initialized) this.runStartFlow();
   },
 
+  // A start page left before its flow ends sends the user nowhere.
   onUnload() {
-    clearTimeout(this.bootTimer);
+    this.left = true;
   },
 
   async runStartFlow() {
@@ -33,7 +41,7 @@ export default {
       console.log('activate device precheck failed:', getLastActivationErrorMessage());
     }
     await checkAppUpdate({ manual: false, oncePerSession: true });
-    this.bootTimer = setTimeout(() => this.finishBoot(), this.data.bootDelay);
+    if (!this.left) this.finishBoot();
   },
 
   finishBoot() {

@@ -154,4 +154,21 @@ describe('loading a page on demand', () => {
     expect(entry.status).toBe('error');
     expect((await opening).errMsg).toBe('navigateTo:fail page "/pages/slow/index" could not be loaded');
   });
+
+  it('a preloaded page is loaded once, before it opens; a failed preload is tried again on opening', async () => {
+    window.location.hash = '';
+    const load = vi.fn(() => Promise.resolve({ default: screen }));
+    const flaky = vi.fn().mockRejectedValueOnce(new Error('gone')).mockResolvedValue({ default: screen });
+    const router = makeRouter([route('/pages/early/index', { load }), route('/pages/flaky/index', { load: flaky })]);
+    router.preload('/pages/early/index?from=start');
+    router.preload('/pages/flaky/index');
+    router.preload('/pages/none/index');
+    await vi.waitFor(() => expect(flaky).toHaveBeenCalledTimes(1));
+    expect(load).toHaveBeenCalledTimes(1);
+    await router.reLaunch('/pages/early/index');
+    await router.navigateTo('/pages/flaky/index');
+    expect(load).toHaveBeenCalledTimes(1);
+    expect(flaky).toHaveBeenCalledTimes(2);
+    expect(router.top.value.status).toBe('ready');
+  });
 });

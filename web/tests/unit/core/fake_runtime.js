@@ -29,6 +29,7 @@ export const getSystemInfoSync = vi.fn(() => ({ brand: 'Apple', model: 'Mac', sy
 export const getWindowInfo = vi.fn(() => ({ windowWidth: 1280, windowHeight: 800, screenWidth: 1440, statusBarHeight: 0, safeAreaInsets: { top: 0 } }));
 export const onWindowResize = vi.fn();
 export const getCurrentPages = vi.fn(() => []);
+export const preloadPage = vi.fn();
 
 // The transport's reply with a body, the way the runtime gives it: success for any HTTP status.
 export function replyWith(data, statusCode = 200) {

@@ -54,6 +54,16 @@ describe('start page', () => {
     expect(runtime.reLaunch).not.toHaveBeenCalled();
   });
 
+  it('has home\'s code loaded ahead only for a signed-in user, who goes there next', async () => {
+    const { preloadNextScreen } = await import('../../../pages/start/start_page.js');
+    device.setDeviceSid('d1');
+    preloadNextScreen();
+    expect(runtime.preloadPage).not.toHaveBeenCalled();
+    device.setDeviceSid('12s9f');
+    preloadNextScreen();
+    expect(runtime.preloadPage).toHaveBeenCalledWith('/pages/home/index');
+  });
+
   it('without a session activates the device first, then routes by the new session', async () => {
     runtime.transportReplies(runtime.replyWith({ error_code: 0, sid: '3s1' }));
     open();
@@ -87,16 +97,23 @@ describe('start page', () => {
     expect(runtime.reLaunch).toHaveBeenCalledTimes(1);
   });
 
-  it('leaving before the boot timer fires cancels the routing', async () => {
-    device.setDeviceSid('d1');
-    vi.useFakeTimers();
+  it('leaving while the device is being activated cancels the routing', async () => {
+    let answer;
+    runtime.request.mockImplementationOnce((opts) => new Promise((resolve) => {
+      answer = () => {
+        const outcome = runtime.answerWith({ error_code: 0, sid: '3s1' });
+        opts.success?.(outcome);
+        resolve(outcome);
+      };
+    }));
     open();
-    for (let i = 0; i < 100 && vi.getTimerCount() === 0; i += 1) await Promise.resolve();
-    expect(vi.getTimerCount()).toBe(1);
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
     wrapper.unmount();
     wrapper = null;
-    await vi.runAllTimersAsync();
-    vi.useRealTimers();
+    answer();
+    await settle();
+    expect(device.getDeviceSid()).toBe('3s1');
+    expect(runtime.switchTab).not.toHaveBeenCalled();
     expect(runtime.reLaunch).not.toHaveBeenCalled();
   });
 });
