@@ -1,0 +1,98 @@
+// The long practice session in the real shell, against the substitute backend's largest set
+// (5,000 questions in windows of ten): signed in, from home into the set, question after
+// question, then back home. At each checkpoint the page waits for a full collection of its
+// script heap (the collector's log tells when one ended); then the web process's memory is
+// read. The loaded records' own cost is measured by holding a second copy of every question
+// and comment page the backend sent.
+import { startBackend as startSubstituteBackend } from '../../devbackend/server.js';
+import { SessionBook } from '../../devbackend/src/sessions.js';
+import { typed } from '../screens/practice_timing.mjs';
+import { round } from './shell_round.mjs';
+import { collectionLog, pssMegabytes, webProcessOf } from './web_memory.mjs';
+
+const SAMPLE_USER = 10001;
+// The substitute backend's 5,000-question bank; its first 1,200 are done, so it opens there.
+const LARGE_SET = '#/pages/training_question/index?method=chapter_point_questions&chapter_point_id=110104&exam_mode=1';
+
+const storage = () => ({
+  device_sid_0: new SessionBook().userFor(SAMPLE_USER),
+  device_no_0: 'abcdef0123456789abcdef0123456789',
+  protocol_accepted_0: typed(1),
+  // No move of its own after a right answer, and no ten-question summary screen in between.
+  training_question_auto_next: typed(false),
+  training_question_node_explain: typed(false),
+});
+
+// What the substitute backend sent of the set: questions and comment pages, as parsed JSON.
+function recordsTee() {
+  const sent = { questions: [], comments: [] };
+  const tee = (path, body) => {
+    if (path === '/api/questions/list') sent.questions.push(...(JSON.parse(body).chapter_questions || []));
+    else if (path === '/api/user_comments/more_list') sent.comments.push(JSON.parse(body).users_comments || []);
+  };
+  return { sent, tee };
+}
+
+// The figures of `checkpoints` (questions seen, 0 for the opened set): per checkpoint, and
+// with a second copy of the records, and back home.
+export async function longSession(binary, { checkpoints, cardEvery, notesEvery }) {
+  const substitute = await startSubstituteBackend({ port: 0 });
+  const { sent, tee } = recordsTee();
+  let shell;
+  let log;
+  let fullAtMark = 0;
+  // The script heap at a checkpoint: the least after the collections since it (a few, as the
+  // churn that brings them is itself in the heap when one starts).
+  const FULL_COLLECTIONS = 2;
+  const fullSinceMark = () => log.afterFull.slice(fullAtMark);
+  const answer = (path, body) => {
+    const call = /^\/api\/bench\/(\w+)$/.exec(path)?.[1];
+    if (call === 'mark') {
+      fullAtMark = log.afterFull.length;
+      return { pss: pssMegabytes(webProcessOf(shell.pid)) };
+    }
+    if (call === 'collected') return { collected: fullSinceMark().length >= FULL_COLLECTIONS };
+    if (call === 'memory') return { pss: pssMegabytes(webProcessOf(shell.pid)), heap: Math.min(...fullSinceMark()) };
+    if (call === 'records') return sent;
+    return call ? {} : undefined;
+  };
+  try {
+    const { session } = await round(binary, {
+      plan: { kind: 'session', storage: storage(), session: { route: LARGE_SET, checkpoints, cardEvery, notesEvery } },
+      answer,
+      upstream: substitute.url,
+      tee,
+      // Every collection a full one, so that the page can bring one on by allocating.
+      env: { JSC_logGC: '1', JSC_useGenerationalGC: '0' },
+      started: (child) => {
+        shell = child;
+        log = collectionLog(child.stderr);
+      },
+    });
+    if (process.env.BENCH_RAW) console.log(JSON.stringify(session));
+    return { session, questions: sent.questions.length };
+  } finally {
+    await substitute.close();
+  }
+}
+
+const mb = (n) => `${n.toFixed(1)} MB`;
+const perHundred = (delta, seen) => (delta / seen) * 100;
+
+// The printed lines of longSession's result.
+export function describeSession({ session, questions }) {
+  const steps = session.filter((f) => f.copy === undefined && !f.home);
+  const [first, last] = [steps[0], steps.at(-1)];
+  const copy = session.find((f) => f.copy !== undefined);
+  const home = session.find((f) => f.home);
+  const row = (f) => `${mb(f.pss)} PSS, ${mb(f.heap)} script heap, ${f.elements} elements`;
+  const seen = last.seen - first.seen;
+  const recordsHeap = copy.heap - last.heap;
+  return [
+    ...steps.map((f) => `  ${String(f.seen).padStart(5)} questions seen: ${row(f)}`),
+    `  per 100 questions seen: PSS ${mb(perHundred(last.pss - first.pss, seen))}, script heap ${mb(perHundred(last.heap - first.heap, seen))}, `
+      + `elements ${perHundred(last.elements - first.elements, seen).toFixed(0)}; the loaded records themselves (${questions} questions with their comment pages, `
+      + `a second copy held): ${mb(recordsHeap)} script heap, ${mb(perHundred(recordsHeap, seen))} per 100`,
+    `  back at home after ${last.seen} questions: ${row(home)}`,
+  ].join('\n');
+}
