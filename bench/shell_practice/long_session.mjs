@@ -94,21 +94,19 @@ function churn() {
   return made;
 }
 
-// The web process as it is (`asIs`: elements and PSS), then after full collections that came
-// after this call (PSS and the script heap left); `label` names the moment.
+// The page's elements now, and the web process after full collections that came after this
+// call (its PSS and the script heap left); `label` names the moment.
 async function measureCollected(label, post) {
   const elements = document.getElementsByTagName('*').length;
-  const asIs = await post('mark', { label });
-  let rounds = 0;
-  while (!(await post('collected', { label })).collected) {
+  await post('mark', { label });
+  for (let rounds = 0; !(await post('collected', { label })).collected; rounds += 1) {
     if (rounds === 500) throw new Error(`no full collection at ${label}`);
     churn();
-    rounds += 1;
     await task();
   }
   // Freed pages go back to the system a moment after the collection.
   await sleep(1000);
-  return { label, elements, asIs: asIs.pss, rounds, ...(await post('memory', { label })) };
+  return { label, elements, ...(await post('memory', { label })) };
 }
 
 // What the loaded records take: a second copy of them, as the backend sent them, held while
@@ -119,6 +117,30 @@ async function measureRecords(seen, post) {
   return { seen, copy: copy.questions.length, ...figures };
 }
 
+// Tells whether the practice screen's element was let go (collected) once the screen is gone.
+function screenRelease() {
+  const state = { released: false };
+  // Kept with the state: a registry collected itself calls back nothing.
+  state.registry = new FinalizationRegistry(() => { state.released = true; });
+  state.registry.register(document.querySelector(SCREEN), null);
+  return state;
+}
+
+// One question: answered, its answer painted, the card or the notes and comments visited
+// when their turn has come, then the move on. Its own function, so that nothing of the
+// question's slide stays referenced from the session's frame once it is done.
+async function workThrough(position, { card, notes }) {
+  const slide = await until(`question ${position}`, () => slideOf(position));
+  await answer(slide);
+  await frame();
+  if (card) await visitCard();
+  if (notes) {
+    await visitNotes();
+    await visitComments(slide);
+  }
+  click(`${SCREEN} .footer-button[data-action="next"]`);
+}
+
 export async function longSession({ route, checkpoints, cardEvery, notesEvery }, post) {
   const figures = [];
   await until('home', () => location.hash.startsWith('#/pages/home/index') && document.querySelector('.subject-row'), 120000);
@@ -126,26 +148,18 @@ export async function longSession({ route, checkpoints, cardEvery, notesEvery },
   await until('the first question', () => shownPosition() && slideOf(shownPosition()), 60000);
   const first = shownPosition();
   const last = Math.max(...checkpoints);
+  const screen = screenRelease();
   if (checkpoints.includes(0)) figures.push({ seen: 0, ...(await measureCollected('0 questions', post)) });
   for (let seen = 1; seen <= last; seen += 1) {
-    const position = first + seen - 1;
-    const slide = await until(`question ${position}`, () => slideOf(position));
-    await answer(slide);
-    await frame();
-    if (seen % cardEvery === 0) await visitCard();
-    if (seen % notesEvery === 0) {
-      await visitNotes();
-      await visitComments(slide);
-    }
-    click(`${SCREEN} .footer-button[data-action="next"]`);
+    await workThrough(first + seen - 1, { card: seen % cardEvery === 0, notes: seen % notesEvery === 0 });
     if (checkpoints.includes(seen)) {
-      await until(`question ${position + 1}`, () => slideOf(position + 1));
+      await until(`question ${first + seen}`, () => slideOf(first + seen));
       figures.push({ seen, ...(await measureCollected(`${seen} questions`, post)) });
     }
   }
   figures.push(await measureRecords(last, post));
   click('section.tvr-page:not(.tvr-page-covered) .tvr-navbar-back');
   await until('home again', () => location.hash.startsWith('#/pages/home/index') && !document.querySelector(SCREEN));
-  figures.push({ seen: last, home: true, ...(await measureCollected('home', post)) });
+  figures.push({ seen: last, home: true, ...(await measureCollected('home', post)), released: screen.released });
   return figures;
 }

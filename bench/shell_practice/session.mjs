@@ -45,12 +45,9 @@ export async function longSession(binary, { checkpoints, cardEvery, notesEvery }
   // churn that brings them is itself in the heap when one starts).
   const FULL_COLLECTIONS = 2;
   const fullSinceMark = () => log.afterFull.slice(fullAtMark);
-  const answer = (path, body) => {
+  const answer = (path) => {
     const call = /^\/api\/bench\/(\w+)$/.exec(path)?.[1];
-    if (call === 'mark') {
-      fullAtMark = log.afterFull.length;
-      return { pss: pssMegabytes(webProcessOf(shell.pid)) };
-    }
+    if (call === 'mark') fullAtMark = log.afterFull.length;
     if (call === 'collected') return { collected: fullSinceMark().length >= FULL_COLLECTIONS };
     if (call === 'memory') return { pss: pssMegabytes(webProcessOf(shell.pid)), heap: Math.min(...fullSinceMark()) };
     if (call === 'records') return sent;
@@ -69,7 +66,6 @@ export async function longSession(binary, { checkpoints, cardEvery, notesEvery }
         log = collectionLog(child.stderr);
       },
     });
-    if (process.env.BENCH_RAW) console.log(JSON.stringify(session));
     return { session, questions: sent.questions.length };
   } finally {
     await substitute.close();
@@ -93,6 +89,6 @@ export function describeSession({ session, questions }) {
     `  per 100 questions seen: PSS ${mb(perHundred(last.pss - first.pss, seen))}, script heap ${mb(perHundred(last.heap - first.heap, seen))}, `
       + `elements ${perHundred(last.elements - first.elements, seen).toFixed(0)}; the loaded records themselves (${questions} questions with their comment pages, `
       + `a second copy held): ${mb(recordsHeap)} script heap, ${mb(perHundred(recordsHeap, seen))} per 100`,
-    `  back at home after ${last.seen} questions: ${row(home)}`,
+    `  back at home after ${last.seen} questions: ${row(home)}; the practice screen ${home.released ? 'was let go' : 'is still held'}`,
   ].join('\n');
 }
