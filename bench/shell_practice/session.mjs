@@ -72,23 +72,27 @@ export async function longSession(binary, { checkpoints, cardEvery, notesEvery }
   }
 }
 
-const mb = (n) => `${n.toFixed(1)} MB`;
+const mb = (n, digits = 1) => `${n.toFixed(digits)} MB`;
 const perHundred = (delta, seen) => (delta / seen) * 100;
 
-// The printed lines of longSession's result.
+// The printed lines of longSession's result. The growth is read over the second half of the
+// session: the first few hundred questions also warm the engine up (compiled code, the first
+// card, notes and comments), which is paid once.
 export function describeSession({ session, questions }) {
   const steps = session.filter((f) => f.copy === undefined && !f.home);
-  const [first, last] = [steps[0], steps.at(-1)];
+  const last = steps.at(-1);
+  const from = steps.find((f) => f.seen >= last.seen / 2);
   const copy = session.find((f) => f.copy !== undefined);
   const home = session.find((f) => f.home);
   const row = (f) => `${mb(f.pss)} PSS, ${mb(f.heap)} script heap, ${f.elements} elements`;
-  const seen = last.seen - first.seen;
-  const recordsHeap = copy.heap - last.heap;
+  const seen = last.seen - from.seen;
+  const growth = (name) => perHundred(last[name] - from[name], seen);
+  const records = copy.heap - last.heap;
   return [
     ...steps.map((f) => `  ${String(f.seen).padStart(5)} questions seen: ${row(f)}`),
-    `  per 100 questions seen: PSS ${mb(perHundred(last.pss - first.pss, seen))}, script heap ${mb(perHundred(last.heap - first.heap, seen))}, `
-      + `elements ${perHundred(last.elements - first.elements, seen).toFixed(0)}; the loaded records themselves (${questions} questions with their comment pages, `
-      + `a second copy held): ${mb(recordsHeap)} script heap, ${mb(perHundred(recordsHeap, seen))} per 100`,
+    `  from ${from.seen} to ${last.seen} questions seen, per 100: script heap ${mb(growth('heap'), 2)}, PSS ${mb(growth('pss'))}, elements ${growth('elements').toFixed(0)}; `
+      + `the loaded records themselves (${questions} questions with their comment pages, a second copy held): ${mb(records)} of script heap, `
+      + `${mb(perHundred(records, questions), 2)} per 100`,
     `  back at home after ${last.seen} questions: ${row(home)}; the practice screen ${home.released ? 'was let go' : 'is still held'}`,
   ].join('\n');
 }
