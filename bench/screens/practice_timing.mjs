@@ -37,16 +37,17 @@ export function practiceAnswer(set, path, formBody) {
 // style, layout and paint are done (a task queued now runs only after them). Waiting for the
 // following frame instead would add a whole frame interval to every figure. `then`, when
 // given, is clicked after each measured click, unmeasured.
-// With `phases`, each click's time is also split where it goes: the event handlers, Vue's
-// render, the style recalculation and the layout (both forced right after the render, so the
-// engine does each on its own), and the rest until painted.
+// With `phases`, the work before painting is split instead: the event handlers, Vue's render,
+// the style recalculation and the layout (both forced right after the render, so the engine
+// does each on its own). A layout forced within the frame puts its painting off to a later
+// frame, so this series has no painted figure.
 export function timedClicks({ selector, times, scope, then, phases = false }) {
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   const task = () => new Promise((resolve) => setTimeout(resolve, 0));
   return (async () => {
     const work = [];
     const painted = [];
-    const split = { handlers: [], render: [], style: [], layout: [], paint: [] };
+    const split = { handlers: [], render: [], style: [], layout: [] };
     for (let i = 0; i < times; i += 1) {
       await task();
       await frame();
@@ -64,24 +65,20 @@ export function timedClicks({ selector, times, scope, then, phases = false }) {
         getComputedStyle(target).color;
         const styled = performance.now();
         void target.offsetHeight;
-        const laidOut = performance.now();
         split.handlers.push(handled - start);
         split.render.push(rendered - handled);
         split.style.push(styled - rendered);
-        split.layout.push(laidOut - styled);
-        await task();
-        split.paint.push(performance.now() - laidOut);
-      } else {
-        await task();
+        split.layout.push(performance.now() - styled);
       }
-      painted.push(performance.now() - start);
+      await task();
+      if (!phases) painted.push(performance.now() - start);
       if (then) {
         document.querySelector(then)?.click();
         // A frame of its own draws it: the next measured frame must hold the next click alone.
         await frame();
       }
     }
-    return phases ? { work, painted, phases: split } : { work, painted };
+    return phases ? { work, phases: split } : { work, painted };
   })();
 }
 
@@ -143,13 +140,14 @@ export function describeRatio(taps, moves) {
 }
 
 // The printed split of a phased timedClicks result: each phase's median and p95, and the
-// click whose total was the longest, phase by phase.
-export function describePhases({ painted, phases }) {
+// click whose work was the longest, phase by phase.
+export function describePhases({ phases }) {
   const names = Object.keys(phases);
-  const slowest = painted.indexOf(Math.max(...painted));
+  const totals = phases[names[0]].map((_, i) => names.reduce((sum, name) => sum + phases[name][i], 0));
+  const slowest = totals.indexOf(Math.max(...totals));
   const each = names.map((name) => `${name} ${fmt(quantile(phases[name], 0.5))}/${fmt(quantile(phases[name], 0.95))}`).join(', ');
   const worst = names.map((name) => `${name} ${fmt(phases[name][slowest])}`).join(', ');
-  return `median/p95 ms: ${each}; slowest (${fmt(painted[slowest])} ms): ${worst}`;
+  return `median/p95 ms: ${each}; the longest (${fmt(totals[slowest])} ms): ${worst}`;
 }
 
 // The printed figures of pageThroughCard's result.

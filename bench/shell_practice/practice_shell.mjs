@@ -30,7 +30,7 @@ for (const count of [200, 1000]) {
     ({ engine } = figures);
     line = `next move: ${describeClicks(figures.moves, MOVES, 'moves')}; answer tap: ${describeClicks(figures.taps, MOVES / 2, 'taps')}; `
       + `${describeRatio(figures.taps, figures.moves)}; the page's clock ticks every ${engine.timerStep.toFixed(3)} ms`
-      + `\n  where an answer tap's time goes (${describePhases(figures.phased)})`;
+      + `\n  an answer tap's work before painting (${describePhases(figures.phased)})`;
   } catch (error) {
     line = failed(error);
   }
