@@ -8,7 +8,7 @@ add_custom_command(
   OUTPUT ${TVR_PRACTICE_BENCH_STAMP}
   COMMAND node ${TVR_PRACTICE_BENCH_DIR}/make_site.mjs ${TVR_WEB_DIST} ${TVR_PRACTICE_BENCH_SITE} ${TVR_PROXY_PORT}
   COMMAND ${CMAKE_COMMAND} -E touch ${TVR_PRACTICE_BENCH_STAMP}
-  DEPENDS tvr_web_dist ${TVR_WEB_STAMP} ${TVR_PRACTICE_BENCH_DIR}/make_site.mjs ${TVR_PRACTICE_BENCH_DIR}/page.mjs
+  DEPENDS tvr_web_dist ${TVR_WEB_STAMP} ${TVR_PRACTICE_BENCH_DIR}/make_site.mjs ${TVR_PRACTICE_BENCH_DIR}/page.mjs ${TVR_PRACTICE_BENCH_DIR}/long_session.mjs
           ${CMAKE_CURRENT_LIST_DIR}/screens/practice_timing.mjs ${CMAKE_CURRENT_LIST_DIR}/screens/practice_data.mjs
   COMMENT "Adding the practice bench page to a copy of the web client"
   VERBATIM)

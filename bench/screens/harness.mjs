@@ -5,12 +5,12 @@ import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
-import buildDefaults from '../../web/core/build_defaults.json' with { type: 'json' };
 
 const webRoot = fileURLToPath(new URL('../../web/', import.meta.url));
 const { chromium } = createRequire(join(webRoot, 'package.json'))('playwright-core');
 
-export const PROXY_ORIGIN = `http://127.0.0.1:${buildDefaults.proxyPort}`;
+// The client's calls to the shell's proxy, on whichever port the client was built for.
+const isProxyCall = (url) => url.hostname === '127.0.0.1' && /^\/(api|wxcx)\//.test(url.pathname);
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png', '.svg': 'image/svg+xml', '.json': 'application/json' };
 const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
@@ -49,7 +49,7 @@ export async function openDesktopPage(browser, { storage = {}, handler, width = 
     }
   }, storage);
   if (handler) {
-    await context.route(`${PROXY_ORIGIN}/**`, async (route) => {
+    await context.route(isProxyCall, async (route) => {
       const request = route.request();
       if (request.method() === 'OPTIONS') return route.fulfill({ status: 204, headers: CORS });
       const body = await handler(new URL(request.url()).pathname, request, route);

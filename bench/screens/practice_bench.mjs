@@ -5,7 +5,7 @@ import { serveDist, launchChromium, openDesktopPage } from './harness.mjs';
 import { bigQuestionSet } from './practice_data.mjs';
 import {
   CARD_TOTAL, PRACTICE_MOVE, PRACTICE_READY, PRACTICE_ROUTE, PRACTICE_STORAGE, PRACTICE_TAP,
-  describeCard, describeClicks, pageThroughCard, practiceReply, timedClicks,
+  describeCard, describeClicks, describeRatio, pageThroughCard, practiceReply, timedClicks,
 } from './practice_timing.mjs';
 
 const MOVES = Number(process.env.BENCH_MOVES || 40);
@@ -34,7 +34,7 @@ async function measureMoves(browser, site, count) {
   const moves = await page.evaluate(timedClicks, { ...PRACTICE_MOVE, times: MOVES });
   const taps = await page.evaluate(timedClicks, { ...PRACTICE_TAP, times: MOVES / 2 });
   const heap = await heapUsed(page);
-  return `next move: ${describeClicks(moves, MOVES, 'moves')}; answer tap: ${describeClicks(taps, MOVES / 2, 'taps')}; JS heap ${(heap / 1048576).toFixed(1)} MB`;
+  return `next move: ${describeClicks(moves, MOVES, 'moves')}; answer tap: ${describeClicks(taps, MOVES / 2, 'taps')}; ${describeRatio(taps, moves)}; JS heap ${(heap / 1048576).toFixed(1)} MB`;
 }
 
 async function measureCard(browser, site) {

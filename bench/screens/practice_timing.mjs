@@ -10,7 +10,7 @@ export const PRACTICE_ROUTE = '#/pages/training_question/index?method=bench&exam
 export const PRACTICE_READY = '.near-slide .option-row';
 
 // Local storage as the client keeps it: text as it is, other values as typed JSON text.
-const typed = (data) => JSON.stringify({ type: typeof data, data });
+export const typed = (data) => JSON.stringify({ type: typeof data, data });
 export const PRACTICE_STORAGE = {
   device_sid_0: '10001sbench_0_0',
   device_no_0: 'abcdef0123456789abcdef0123456789',
@@ -37,12 +37,17 @@ export function practiceReply(set, path, formBody) {
 // style, layout and paint are done (a task queued now runs only after them). Waiting for the
 // following frame instead would add a whole frame interval to every figure. `then`, when
 // given, is clicked after each measured click, unmeasured.
-export function timedClicks({ selector, times, scope, then }) {
+// With `phases`, the work before painting is split instead: the event handlers, Vue's render,
+// the style recalculation and the layout (both forced right after the render, so the engine
+// does each on its own). A layout forced within the frame puts its painting off to a later
+// frame, so this series has no painted figure.
+export function timedClicks({ selector, times, scope, then, phases = false }) {
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   const task = () => new Promise((resolve) => setTimeout(resolve, 0));
   return (async () => {
     const work = [];
     const painted = [];
+    const split = { handlers: [], render: [], style: [], layout: [] };
     for (let i = 0; i < times; i += 1) {
       await task();
       await frame();
@@ -51,18 +56,29 @@ export function timedClicks({ selector, times, scope, then }) {
       if (!target) break;
       const start = performance.now();
       target.click();
+      const handled = performance.now();
       // Vue's render was queued by the click, ahead of this.
       await Promise.resolve();
-      work.push(performance.now() - start);
+      const rendered = performance.now();
+      work.push(rendered - start);
+      if (phases) {
+        getComputedStyle(target).color;
+        const styled = performance.now();
+        void target.offsetHeight;
+        split.handlers.push(handled - start);
+        split.render.push(rendered - handled);
+        split.style.push(styled - rendered);
+        split.layout.push(performance.now() - styled);
+      }
       await task();
-      painted.push(performance.now() - start);
+      if (!phases) painted.push(performance.now() - start);
       if (then) {
         document.querySelector(then)?.click();
         // A frame of its own draws it: the next measured frame must hold the next click alone.
         await frame();
       }
     }
-    return { work, painted };
+    return phases ? { work, phases: split } : { work, painted };
   })();
 }
 
@@ -111,6 +127,27 @@ export function describeClicks({ work, painted }, times, clicks) {
   if (painted.length < times) throw new Error(`only ${painted.length} of ${times} ${clicks} found their target`);
   return `painted after median ${fmt(quantile(painted, 0.5))} ms (p95 ${fmt(quantile(painted, 0.95))}), `
     + `work median ${fmt(quantile(work, 0.5))} ms (p95 ${fmt(quantile(work, 0.95))})`;
+}
+
+// An answer tap beside its reference, the next move of the same run: medians and p95s of
+// both until painted, and the tap's share of the move.
+export function describeRatio(taps, moves) {
+  const pair = (q) => {
+    const [tap, move] = [quantile(taps.painted, q), quantile(moves.painted, q)];
+    return `${fmt(tap)}/${fmt(move)} ms (${(tap / move).toFixed(2)}×)`;
+  };
+  return `tap/move median ${pair(0.5)}, p95 ${pair(0.95)}`;
+}
+
+// The printed split of a phased timedClicks result: each phase's median and p95, and the
+// click whose work was the longest, phase by phase.
+export function describePhases({ phases }) {
+  const names = Object.keys(phases);
+  const totals = phases[names[0]].map((_, i) => names.reduce((sum, name) => sum + phases[name][i], 0));
+  const slowest = totals.indexOf(Math.max(...totals));
+  const each = names.map((name) => `${name} ${fmt(quantile(phases[name], 0.5))}/${fmt(quantile(phases[name], 0.95))}`).join(', ');
+  const worst = names.map((name) => `${name} ${fmt(phases[name][slowest])}`).join(', ');
+  return `median/p95 ms: ${each}; the longest (${fmt(totals[slowest])} ms): ${worst}`;
 }
 
 // The printed figures of pageThroughCard's result.

@@ -12,7 +12,7 @@ if (!dist || !out || !/^\d+$/.test(port || '')) {
   process.exit(2);
 }
 const bench = fileURLToPath(new URL('..', import.meta.url));
-const BENCH_FILES = ['shell_practice/page.mjs', 'screens/practice_timing.mjs', 'screens/practice_data.mjs'];
+const BENCH_FILES = ['shell_practice/page.mjs', 'shell_practice/long_session.mjs', 'screens/practice_timing.mjs', 'screens/practice_data.mjs'];
 
 rmSync(out, { recursive: true, force: true });
 cpSync(dist, out, { recursive: true });

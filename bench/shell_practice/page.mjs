@@ -1,14 +1,20 @@
-// The bench page inside the real shell, loaded before the client's entry: seeds the client's
-// storage and opens the practice screen, then measures it with the Chromium bench's code once
-// the screen is ready, and posts the figures to the bench backend through the shell's proxy.
-import {
-  PRACTICE_MOVE, PRACTICE_READY, PRACTICE_ROUTE, PRACTICE_STORAGE, PRACTICE_TAP, pageThroughCard, timedClicks,
-} from '../screens/practice_timing.mjs';
+// The bench page inside the real shell, loaded before the client's entry: asks the bench
+// backend for its round's plan, seeds the client's storage and address from it, then measures
+// once the client is there and posts the figures to the bench backend through the shell's
+// proxy. Moves, taps and the card are measured with the Chromium bench's code.
+import { PRACTICE_MOVE, PRACTICE_READY, PRACTICE_TAP, pageThroughCard, timedClicks } from '../screens/practice_timing.mjs';
+import { longSession } from './long_session.mjs';
 
 const proxy = document.querySelector('meta[name="tvr-bench-proxy"]').content;
 
-for (const [key, value] of Object.entries(PRACTICE_STORAGE)) localStorage.setItem(key, value);
-history.replaceState(null, '', PRACTICE_ROUTE);
+// Synchronous, so that the storage and the address are in place before the client starts.
+function planNow() {
+  const request = new XMLHttpRequest();
+  request.open('POST', `${proxy}/api/bench/plan`, false);
+  request.setRequestHeader('Content-Type', 'application/json');
+  request.send('{}');
+  return JSON.parse(request.responseText);
+}
 
 async function post(path, body = {}) {
   const reply = await fetch(`${proxy}/api/bench/${path}`, {
@@ -29,13 +35,15 @@ function until(check, timeoutMs) {
   });
 }
 
-// The round the bench backend asks for: moves and taps, or the answer card.
-async function measure({ kind, moves, total }) {
+// The round the bench backend asks for: moves and taps, the answer card, or a long session.
+async function measure({ kind, moves, total, session }) {
+  if (kind === 'session') return { session: await longSession(session, post) };
   await until(() => document.querySelector(PRACTICE_READY), 120000);
   if (kind === 'card') return { card: await pageThroughCard({ total }) };
   const moved = await timedClicks({ ...PRACTICE_MOVE, times: moves });
   const tapped = await timedClicks({ ...PRACTICE_TAP, times: moves / 2 });
-  return { moves: moved, taps: tapped };
+  const phased = await timedClicks({ ...PRACTICE_TAP, times: moves / 2, phases: true });
+  return { moves: moved, taps: tapped, phased };
 }
 
 // What the engine can time: performance entry types, and the step of its clock (every figure
@@ -54,11 +62,15 @@ function engineTiming() {
   return { entryTypes: PerformanceObserver.supportedEntryTypes, timerStep };
 }
 
+const plan = planNow();
+for (const [key, value] of Object.entries(plan.storage || {})) localStorage.setItem(key, value);
+if (plan.route) history.replaceState(null, '', plan.route);
+
 // Not awaited at the top level: the client's entry must start now, not after the figures.
 (async () => {
   let figures;
   try {
-    figures = await measure(await post('plan'));
+    figures = await measure(plan);
   } catch (error) {
     figures = { error: String(error?.message || error) };
   }

@@ -43,8 +43,9 @@ const sameQuestion = (a, b) => String(a.params.chapter_question_id) === String(b
 
 // services: send(params) → Promise<response>; storage { read() → stored list, write(list) };
 // timers { setTimeout, clearTimeout } (the globals by default); notify(kind) tells the user
-// about 'setAside' (once per run) and 'notStored' (each time storing starts to fail).
-export function createAnswerQueue({ send, storage, timers = globalThis, notify = () => {} }) {
+// about 'setAside' (once per run) and 'notStored' (each time storing starts to fail);
+// whenShown(start) calls `start` once the answer just queued is on screen (at once by default).
+export function createAnswerQueue({ send, storage, timers = globalThis, notify = () => {}, whenShown = (start) => start() }) {
   let entries = [];
   let loaded = false;
   // The running pass over the entries (a drain or a flush); one at a time, so no entry is
@@ -165,7 +166,7 @@ export function createAnswerQueue({ send, storage, timers = globalThis, notify =
     load();
     entries.push({ id: nextId++, params: { ...params }, attempts: 0 });
     persist();
-    drain();
+    whenShown(drain);
   }
 
   // Sends now, back-off or not, every entry not set aside, in order. Resolves true once none
@@ -212,6 +213,23 @@ export function createAnswerQueue({ send, storage, timers = globalThis, notify =
   };
 }
 
+// A send started in the tap that answered would take its share of the processors (the
+// network process, the proxy and the backend all wake up) while the answer is drawn, and
+// make that frame late: the app's queue sends once the frame showing the answer is painted.
+// A page that is not drawn (a hidden window) gets no frame; its answer goes a moment later.
+export const UNDRAWN_SEND_MS = 250;
+
+export function afterNextPaint(start) {
+  let waiting = true;
+  const once = () => {
+    if (!waiting) return;
+    waiting = false;
+    start();
+  };
+  requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, UNDRAWN_SEND_MS);
+}
+
 let sharedQueue = null;
 
 function queue() {
@@ -220,6 +238,7 @@ function queue() {
       send: questions.answer,
       storage: { read: () => getStorage(STORAGE_KEYS.answerQueue), write: (list) => setStorage(STORAGE_KEYS.answerQueue, list) },
       notify: (kind) => Promise.resolve(showToast({ title: QUEUE_TEXT[kind], icon: 'none', duration: 3000 })).catch(() => {}),
+      whenShown: afterNextPaint,
     });
   }
   return sharedQueue;

@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import {
-  ATTEMPTS_BEFORE_ASIDE, FIRST_RETRY_MS, MAX_RETRY_MS, MAX_STORED_ANSWERS, createAnswerQueue, isTransportFailure, retryDelay,
+  ATTEMPTS_BEFORE_ASIDE, FIRST_RETRY_MS, MAX_RETRY_MS, MAX_STORED_ANSWERS, UNDRAWN_SEND_MS,
+  afterNextPaint, createAnswerQueue, isTransportFailure, retryDelay,
 } from '../../../core/answer_queue.js';
 
 vi.mock('@/runtime', () => import('../core/fake_runtime.js'));
@@ -131,6 +132,40 @@ describe('answer queue', () => {
     queue.start();
     await settle();
     expect(transport.sent).toEqual(['q9']);
+  });
+});
+
+describe('the app queue sends once the answer is drawn', () => {
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+  });
+
+  it('not in the tap: after the next frame is painted, stored at once', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
+    const transport = fakeTransport();
+    const storage = memoryStorage();
+    const queue = createAnswerQueue({ send: transport.send, storage, whenShown: afterNextPaint });
+    queue.enqueue({ chapter_question_id: 'q1', answer: 'A' });
+    expect(storage.box.value.map((e) => e.params.chapter_question_id)).toEqual(['q1']);
+    await settle();
+    expect(transport.sent).toEqual([]);
+    await vi.advanceTimersByTimeAsync(20);
+    expect(transport.sent).toEqual(['q1']);
+    await vi.advanceTimersByTimeAsync(UNDRAWN_SEND_MS);
+    expect(transport.sent).toEqual(['q1']);
+  });
+
+  it('in a page that draws no frame (a hidden window), a moment later', async () => {
+    vi.useFakeTimers();
+    vi.stubGlobal('requestAnimationFrame', () => 0);
+    const transport = fakeTransport();
+    const queue = createAnswerQueue({ send: transport.send, storage: memoryStorage(), whenShown: afterNextPaint });
+    queue.enqueue({ chapter_question_id: 'q1', answer: 'A' });
+    await vi.advanceTimersByTimeAsync(UNDRAWN_SEND_MS - 1);
+    expect(transport.sent).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(transport.sent).toEqual(['q1']);
   });
 });
 
@@ -311,7 +346,9 @@ describe('the client answer queue through the request layer', () => {
     runtime.transportReplies({ fail: { errMsg: 'request:fail timeout' } });
     const first = await import('../../../core/answer_queue.js');
     first.enqueueAnswer({ chapter_question_id: 7, answer: 'AB' });
-    await settle();
+    // Sent once the answer is drawn, at the latest after UNDRAWN_SEND_MS (frames here run on
+    // the real clock, the time-outs on the fake one).
+    await vi.advanceTimersByTimeAsync(UNDRAWN_SEND_MS);
     expect(runtime.request).toHaveBeenCalledTimes(1);
 
     // The app is closed before the retry and started again under another account.
