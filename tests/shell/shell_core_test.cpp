@@ -102,9 +102,9 @@ TEST(StartupMarks, PutsThePagesWallClockMarksOnTheMonotonicClock) {
 
   const BridgeEndpoint bridge = endpoint();
   PageMessage report = message("tvr://localhost/index.html", "t0k3n", std::string(startup_marks_command));
-  EXPECT_EQ(bridge.answer(report).text, "null");
+  EXPECT_EQ(bridge.reply_to(report).text, "null");
   report.token = "";
-  EXPECT_EQ(bridge.answer(report).kind, Reply::Kind::error);
+  EXPECT_EQ(bridge.reply_to(report).kind, Reply::Kind::error);
 }
 
 TEST(BridgeEndpoint, LogsRefusalsOfTheContentPolicyReportedByTheAppsOwnPage) {
