@@ -98,19 +98,19 @@ describe('start page', () => {
   });
 
   it('leaving while the device is being activated cancels the routing', async () => {
-    let answer;
+    let reply;
     runtime.request.mockImplementationOnce((opts) => new Promise((resolve) => {
-      answer = () => {
-        const outcome = runtime.answerWith({ error_code: 0, sid: '3s1' });
+      reply = () => {
+        const outcome = runtime.replyWith({ error_code: 0, sid: '3s1' });
         opts.success?.(outcome);
         resolve(outcome);
       };
     }));
     open();
-    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    await vi.waitFor(() => expect(reply).toBeTypeOf('function'));
     wrapper.unmount();
     wrapper = null;
-    answer();
+    reply();
     await settle();
     expect(device.getDeviceSid()).toBe('3s1');
     expect(runtime.switchTab).not.toHaveBeenCalled();
