@@ -87,10 +87,11 @@ async function visitComments(slide) {
 }
 
 // Work for the collector: objects that die at once (the round's shell runs the collector
-// without generations, so the collection this brings on is a full one).
+// without generations, so the collection this brings on is a full one). Numbers only: no
+// text kept outside the script heap, which would stay in the process's memory figure.
 function churn() {
   let made = 0;
-  for (let i = 0; i < 50; i += 1) made += Array.from({ length: 2000 }, (_, n) => ({ n, text: `bench ${n}` })).length;
+  for (let i = 0; i < 50; i += 1) made += Array.from({ length: 2000 }, (_, n) => ({ n, twice: n * 2 })).length;
   return made;
 }
 

@@ -43,7 +43,7 @@ export async function longSession(binary, { checkpoints, cardEvery, notesEvery }
   let fullAtMark = 0;
   // The script heap at a checkpoint: the least after the collections since it (a few, as the
   // churn that brings them is itself in the heap when one starts).
-  const FULL_COLLECTIONS = 2;
+  const FULL_COLLECTIONS = 4;
   const fullSinceMark = () => log.afterFull.slice(fullAtMark);
   const replyFor = (path) => {
     const call = /^\/api\/bench\/(\w+)$/.exec(path)?.[1];
