@@ -4,7 +4,6 @@ import { launchApp } from '@/core/app_globals';
 import { ROUTE_TABLE, buildRoutes, globalStyle, tabBar } from '@/core/registry';
 import { fetchResponseKey } from '@/core/response_key';
 import { shellProxyListening } from '@/core/shell_bridge';
-import { preloadNextScreen } from '@/pages/start/start_page';
 import { createRuntime } from '@/runtime/app';
 import { markStartup } from '@/runtime/startup_marks';
 import { defineAsyncComponent } from 'vue';
@@ -19,15 +18,16 @@ function resendEarlierAnswers() {
     .catch((err) => console.error('answer queue failed to start', err));
 }
 
-// Every start opens the start page, so it comes with the entry; every other screen is loaded
-// when it is first opened, or ahead of that (`preloadPage`).
-const launchScreen = import.meta.glob('/pages/start/index.vue', { eager: true });
-const laterScreens = import.meta.glob(['/pages/**/index.vue', '!/pages/start/index.vue']);
+// Every start opens the start page, and a signed-in user's goes on to home at once, so both
+// come with the entry; every other screen is loaded when it is first opened, or ahead of that
+// (`preloadPage`). The globs take literal lists only.
+const launchScreens = import.meta.glob(['/pages/start/index.vue', '/pages/home/index.vue'], { eager: true });
+const laterScreens = import.meta.glob(['/pages/**/index.vue', '!/pages/start/index.vue', '!/pages/home/index.vue']);
 
 function startClient() {
   const routes = buildRoutes(ROUTE_TABLE, {
     ...laterScreens,
-    ...Object.fromEntries(Object.entries(launchScreen).map(([file, screen]) => [file, () => Promise.resolve(screen)])),
+    ...Object.fromEntries(Object.entries(launchScreens).map(([file, screen]) => [file, () => Promise.resolve(screen)])),
   });
   const runtime = createRuntime({ routes, tabBar, globalStyle, notFound: '/pages/start/index' });
   // Backend and user HTML reaches every screen through this one sanitising component, loaded
@@ -36,7 +36,6 @@ function startClient() {
   launchApp();
   // Asked for now, so that the first enciphered answer is read without a wait for the shell.
   fetchResponseKey();
-  preloadNextScreen();
   runtime.mount('#app')
     .catch((err) => console.error('first page failed to open', err?.errMsg || err))
     .finally(resendEarlierAnswers);

@@ -8,7 +8,8 @@ import {
   describeCard, describeClicks, describeRatio, pageThroughCard, practiceReply, timedClicks,
 } from './practice_timing.mjs';
 
-const MOVES = Number(process.env.BENCH_MOVES || 40);
+// As many taps as moves, each many enough that a p95 is not simply the slowest one.
+const MOVES = Number(process.env.BENCH_MOVES || 60);
 
 async function heapUsed(page) {
   const cdp = await page.context().newCDPSession(page);
@@ -32,9 +33,9 @@ async function openSet(browser, site, count, total = count) {
 async function measureMoves(browser, site, count) {
   const page = await openSet(browser, site, count);
   const moves = await page.evaluate(timedClicks, { ...PRACTICE_MOVE, times: MOVES });
-  const taps = await page.evaluate(timedClicks, { ...PRACTICE_TAP, times: MOVES / 2 });
+  const taps = await page.evaluate(timedClicks, { ...PRACTICE_TAP, times: MOVES });
   const heap = await heapUsed(page);
-  return `next move: ${describeClicks(moves, MOVES, 'moves')}; answer tap: ${describeClicks(taps, MOVES / 2, 'taps')}; ${describeRatio(taps, moves)}; JS heap ${(heap / 1048576).toFixed(1)} MB`;
+  return `next move: ${describeClicks(moves, MOVES, 'moves')}; answer tap: ${describeClicks(taps, MOVES, 'taps')}; ${describeRatio(taps, moves)}; JS heap ${(heap / 1048576).toFixed(1)} MB`;
 }
 
 async function measureCard(browser, site) {

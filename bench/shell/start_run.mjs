@@ -5,11 +5,43 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { shellEnvironment } from '../../tests/e2e/shell_environment.mjs';
 import { sleep } from '../../tests/e2e/deadlines.mjs';
 
 const MARK = /^startup mark (\S+) (\d+)$/;
 const nowMicros = () => process.hrtime.bigint() / 1000n;
+const WATCHER = fileURLToPath(new URL('../../tests/e2e/watch_region.py', import.meta.url));
+const WATCH_EVERY_MS = 5;
+
+// Reads a region of the screen until stopped: `stop()` resolves to the region's changes,
+// [monotonic ms, picture number] each.
+async function watchScreen({ x, y, width, height }, limitMs) {
+  const watch = spawn('python3', [WATCHER, 0, x, y, width, height, limitMs, WATCH_EVERY_MS].map(String), { stdio: ['ignore', 'pipe', 'pipe'] });
+  let stdout = '';
+  let stderr = '';
+  watch.stdout.on('data', (chunk) => { stdout += chunk; });
+  watch.stderr.on('data', (chunk) => { stderr += chunk; });
+  const exited = new Promise((resolve) => watch.once('exit', resolve));
+  for (let waited = 0; !stdout.startsWith('watching\n'); waited += 5) {
+    if (watch.exitCode !== null || waited > 20000) throw new Error(`the screen watch did not start: ${stderr}`);
+    await sleep(5);
+  }
+  return {
+    async stop() {
+      watch.kill('SIGTERM');
+      await exited;
+      return JSON.parse(stdout.slice('watching\n'.length)).changes;
+    },
+  };
+}
+
+// When the region first showed the picture it ends with, in ms since `sinceMicros`.
+function firstShowingLast(changes, sinceMicros) {
+  const last = changes.at(-1)?.[1];
+  const first = changes.find(([, picture]) => picture === last);
+  return first ? first[0] - Number(sinceMicros) / 1000 : NaN;
+}
 
 function descendants(pid) {
   const children = new Map();
@@ -47,8 +79,11 @@ export function quietOpener() {
 // milliseconds of performance.now()) on the data folder `dataHome` with `env` added, and ends
 // it once `finished(start)` holds (or after `limitMs`) and the page has had `settleMs` to load.
 // `start.marks` maps each mark to its first time; `start.requests` lists what the upstream saw.
-export async function measureStart(binary, { upstream, dataHome, env = {}, finished, limitMs = 30000, settleMs = 1000 }) {
+// With `watch` ({ mark, region }), the screen's `region` is read meanwhile, and `mark` is when
+// it first showed what it ends with: the pixels themselves, not the page's word for them.
+export async function measureStart(binary, { upstream, dataHome, env = {}, finished, limitMs = 30000, settleMs = 1000, watch }) {
   const start = { marks: {}, requests: [], pss: NaN };
+  const screen = watch && await watchScreen(watch.region, limitMs + settleMs + 5000);
   const spawnedMicros = nowMicros();
   const spawnedMs = performance.now();
   const child = spawn(binary, [], {
@@ -73,6 +108,7 @@ export async function measureStart(binary, { upstream, dataHome, env = {}, finis
   for (let waited = 0; !seen() && waited < limitMs; waited += 5) await sleep(5);
   await sleep(settleMs);
   seen();
+  if (screen) start.marks[watch.mark] = firstShowingLast(await screen.stop(), spawnedMicros);
   const processes = descendants(child.pid);
   start.pss = pssMegabytes(processes);
   // The web and network processes outlive a killed shell for a moment; end them all.

@@ -16,7 +16,12 @@ import { signIn } from './signed_in.mjs';
 const [client, probe] = process.argv.slice(2);
 const RUNS = Number(process.env.BENCH_RUNS) || 7;
 const FIRST_REQUEST = 'first backend request';
+// The filled home is painted first from what the last session saw, then from the backend's replies.
 const HOME_FILLED = 'home-filled';
+const HOME_REFRESHED = 'home-refreshed';
+// Read off the screen: the practice card's first chapter row, in a window of the default size at the
+// screen's corner, away from the banner that turns by itself.
+const HOME_ON_SCREEN = { mark: 'home on screen', region: { x: 120, y: 664, width: 720, height: 20 } };
 const TARGETS = { firstRequest: 1.05, filledHome: 1.1 };
 
 const median = (values) => {
@@ -66,7 +71,8 @@ const kinds = [
     binary: client,
     upstream: substitute,
     folder: () => { const folder = newFolder(); cpSync(signedIn, folder, { recursive: true }); return folder; },
-    finished: (start) => HOME_FILLED in start.marks,
+    finished: (start) => HOME_REFRESHED in start.marks,
+    watch: HOME_ON_SCREEN,
   },
 ];
 const starts = new Map(kinds.map((kind) => [kind, []]));
@@ -75,7 +81,7 @@ for (let round = 0; round < RUNS; round += 1) {
   for (let i = 0; i < kinds.length; i += 1) {
     const kind = kinds[(round + i) % kinds.length];
     const dataHome = kind.folder();
-    const start = await measureStart(kind.binary, { upstream: kind.upstream, dataHome, env: opener.env, finished: kind.finished });
+    const start = await measureStart(kind.binary, { upstream: kind.upstream, dataHome, env: opener.env, finished: kind.finished, watch: kind.watch });
     if (start.requests.length) start.marks[FIRST_REQUEST] = start.requests[0].at;
     starts.get(kind).push(start);
     rmSync(dataHome, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
@@ -109,5 +115,7 @@ function compare(what, kind, mark, target) {
 }
 compare('client, process start -> first backend request', fresh, FIRST_REQUEST, TARGETS.firstRequest);
 compare('client signed in, process start -> filled home painted', returning, HOME_FILLED, TARGETS.filledHome);
+compare('client signed in, process start -> filled home on the screen', returning, HOME_ON_SCREEN.mark, TARGETS.filledHome);
+compare('client signed in, process start -> home painted from the backend\'s replies', returning, HOME_REFRESHED, TARGETS.filledHome);
 const pss = (kind) => median(starts.get(kind).map((start) => start.pss)).toFixed(0);
 console.log(`PSS after load (shell + web + network processes): client ${pss(fresh)} MB, trivial page ${pss(reference)} MB`);

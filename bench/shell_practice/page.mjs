@@ -41,7 +41,7 @@ async function measure({ kind, moves, total, session }) {
   await until(() => document.querySelector(PRACTICE_READY), 120000);
   if (kind === 'card') return { card: await pageThroughCard({ total }) };
   const moved = await timedClicks({ ...PRACTICE_MOVE, times: moves });
-  const tapped = await timedClicks({ ...PRACTICE_TAP, times: moves / 2 });
+  const tapped = await timedClicks({ ...PRACTICE_TAP, times: moves });
   const phased = await timedClicks({ ...PRACTICE_TAP, times: moves / 2, phases: true });
   return { moves: moved, taps: tapped, phased };
 }

@@ -9,7 +9,8 @@ import {
 import { describeSession, longSession } from './session.mjs';
 import { failed, round } from './shell_round.mjs';
 
-const MOVES = Number(process.env.BENCH_MOVES || 40);
+// As many taps as moves, each many enough that a p95 is not simply the slowest one.
+const MOVES = Number(process.env.BENCH_MOVES || 60);
 // Questions seen at which the long session is measured; BENCH_SESSION=0 leaves it out.
 const CHECKPOINTS = (process.env.BENCH_SESSION || '0,250,500,1000').split(',').map(Number);
 const ENGINE = 'in the shell (WebKitGTK, software rendering under Xvfb)';
@@ -28,7 +29,7 @@ for (const count of [200, 1000]) {
   try {
     const figures = await practiceRound(binary, bigQuestionSet(count), { kind: 'moves', moves: MOVES });
     ({ engine } = figures);
-    line = `next move: ${describeClicks(figures.moves, MOVES, 'moves')}; answer tap: ${describeClicks(figures.taps, MOVES / 2, 'taps')}; `
+    line = `next move: ${describeClicks(figures.moves, MOVES, 'moves')}; answer tap: ${describeClicks(figures.taps, MOVES, 'taps')}; `
       + `${describeRatio(figures.taps, figures.moves)}; the page's clock ticks every ${engine.timerStep.toFixed(3)} ms`
       + `\n  an answer tap's work before painting (${describePhases(figures.phased)})`;
   } catch (error) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Watches a region of an X window for a while and prints, as JSON, how many frames it read
-and how many different pictures they showed.
+"""Watches a region of an X window for a while and prints, as JSON, how many frames it read,
+how many different pictures they showed, and when the region changed: [CLOCK_MONOTONIC ms,
+picture number] per change, the pictures numbered in the order first seen.
 
 One process reads the region again and again through Xlib, so that the sampling keeps up on a
 loaded machine, where starting an image tool per frame takes longer than a short clip plays.
@@ -8,11 +9,14 @@ The region is read off the screen (the root window), where a video drawn into a 
 its own shows too.
 It prints "watching" once the first frame is read, so that what should change the region can
 start after the watch did.
-Usage: watch_region.py WINDOW_ID X Y WIDTH HEIGHT MILLISECONDS
+Usage: watch_region.py WINDOW_ID X Y WIDTH HEIGHT MILLISECONDS [EVERY_MS]
+WINDOW_ID 0 is the screen itself, for a window not yet shown; EVERY_MS (default 20) is the pause
+between reads. SIGTERM ends the watch early, its figures still printed.
 """
 import ctypes
 import hashlib
 import json
+import signal
 import sys
 import time
 
@@ -32,6 +36,7 @@ class XImage(ctypes.Structure):
 
 def main():
     window, x, y, width, height, ms = (int(arg, 0) for arg in sys.argv[1:7])
+    every_ms = float(sys.argv[7]) if len(sys.argv) > 7 else 20
     xlib = ctypes.CDLL("libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -48,23 +53,28 @@ def main():
     if not display:
         sys.exit("cannot open the display")
     root = xlib.XDefaultRootWindow(display)
-    screen_x, screen_y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
-    if not xlib.XTranslateCoordinates(display, window, root, x, y, screen_x, screen_y, child):
+    screen_x, screen_y, child = ctypes.c_int(x), ctypes.c_int(y), ctypes.c_ulong()
+    if window and not xlib.XTranslateCoordinates(display, window, root, x, y, screen_x, screen_y, child):
         sys.exit(f"window {window:#x} is not on the screen")
-    seen, frames = set(), 0
+    seen, changes, frames = {}, [], 0
     end = time.monotonic() + ms / 1000
-    while time.monotonic() < end:
+    stopped = []
+    signal.signal(signal.SIGTERM, lambda *_: stopped.append(True))
+    while time.monotonic() < end and not stopped:
         image = xlib.XGetImage(display, root, screen_x.value, screen_y.value, width, height, ALL_PLANES, Z_PIXMAP)
         if not image:
             sys.exit(f"cannot read {width}x{height}+{x}+{y} of window {window:#x}")
+        read_at = time.monotonic()
         pixels = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * image.contents.height)
-        seen.add(hashlib.sha1(pixels).digest())
+        picture = seen.setdefault(hashlib.sha1(pixels).digest(), len(seen))
+        if not changes or changes[-1][1] != picture:
+            changes.append([round(read_at * 1000, 1), picture])
         xlib.XDestroyImage(image)
         if frames == 0:
             print("watching", flush=True)
         frames += 1
-        time.sleep(0.02)
-    print(json.dumps({"frames": frames, "pictures": len(seen)}))
+        time.sleep(every_ms / 1000)
+    print(json.dumps({"frames": frames, "pictures": len(seen), "changes": changes}))
 
 
 main()

@@ -18,6 +18,7 @@ export const STORAGE_KEYS = Object.freeze({
   fr: `fr${suffix}`,
   shareHistoryId: `share_history_id${suffix}`,
   answerQueue: `answer_queue_${suffix}`,
+  homeSnapshot: `home_snapshot_${suffix}`,
   fontModel: 'training_question_font_model',
   lightModel: 'training_question_light_model',
   readingMode: 'training_question_is_reading_mode',

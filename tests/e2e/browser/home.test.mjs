@@ -2,7 +2,7 @@
 // sent back to login, replies that lead away, and a link to a screen the client lacks.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { CONSENTED, control, readStored, recordToasts, toasts, waitUntil, withStack } from '../stack.mjs';
+import { CONSENTED, control, readStored, recordToasts, texts, toasts, waitUntil, withStack } from '../stack.mjs';
 
 // Signs in by confirming the QR code once the backend offers the given update mode.
 async function withHomeOffering(mode, body) {
@@ -99,5 +99,43 @@ test('a bank whose screen the client lacks says "暂未开放" and logs the refu
     await until('the toast', async () => (await toasts(page)).includes('暂未开放'));
     assert.ok(consoleLines.some((line) => line.startsWith('log: 跳转失败')), 'the refusal is logged');
     assert.match(page.url(), /#\/pages\/home\/index/);
+  });
+});
+
+// Holds every request for the exam menus until the returned function is called.
+async function holdExamMenus(page) {
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
+  await page.route(/\/home_uni\/exam_menu/, async (route) => {
+    await released;
+    await route.continue();
+  });
+  return release;
+}
+
+test('a new start shows the home last seen at once, then the backend\'s; another session never sees it', async () => {
+  await withHomeOffering('none', async (stack) => {
+    const { page } = stack;
+    const points = page.locator('.point-title');
+    await points.first().waitFor({ timeout: 10000 });
+    const seen = await texts(points);
+
+    await control(stack, 'switches', { path: 'home_uni/exam_menu', merge: { exam_menus: [{ name: '新题库', list: [{ chapter_point_title: '新章节', do_num: 1, all_num: 2 }] }] } });
+    const release = await holdExamMenus(page);
+    await page.reload();
+    await page.waitForURL(/#\/pages\/home\/index/, { timeout: 10000 });
+    await until('the kept chapter points', async () => JSON.stringify(await texts(points)) === JSON.stringify(seen));
+    assert.equal(await page.getByText('购买可刷题').count(), 0);
+    release();
+    await until('the backend\'s chapter points', async () => JSON.stringify(await texts(points)) === '["新章节(1/2)"]');
+
+    // Another signed-in session on this device: its home starts empty until its own replies come.
+    await page.unroute(/\/home_uni\/exam_menu/);
+    await holdExamMenus(page);
+    await page.evaluate(() => localStorage.setItem('device_sid_0', '10002s_another_user'));
+    await page.reload();
+    await page.waitForURL(/#\/pages\/home\/index/, { timeout: 10000 });
+    await page.getByText('购买可刷题').waitFor({ timeout: 10000 });
+    assert.equal(await points.count(), 0);
   });
 });

@@ -2,16 +2,9 @@
 // a signed-in user to the home tab and everyone else to login (which returns to home).
 import { tryActivateDevice, getLastActivationErrorMessage } from '../../core/activation';
 import { isLogin } from '../../core/device';
-import { goHomeTab, goLogin, ROUTES } from '../../core/navigation';
+import { goHomeTab, goLogin } from '../../core/navigation';
 import { updateShareId } from '../../core/share_attribution';
 import { checkAppUpdate } from '../../core/update';
-import { preloadPage } from '@/runtime';
-
-// A signed-in user goes on from here to home: its code can start loading as soon as the
-// client does.
-export function preloadNextScreen() {
-  if (isLogin()) preloadPage(ROUTES.HOME);
-}
 
 export default {
   data: { initialized: false, starting: false },

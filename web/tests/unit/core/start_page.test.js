@@ -54,16 +54,6 @@ describe('start page', () => {
     expect(runtime.reLaunch).not.toHaveBeenCalled();
   });
 
-  it('has home\'s code loaded ahead only for a signed-in user, who goes there next', async () => {
-    const { preloadNextScreen } = await import('../../../pages/start/start_page.js');
-    device.setDeviceSid('d1');
-    preloadNextScreen();
-    expect(runtime.preloadPage).not.toHaveBeenCalled();
-    device.setDeviceSid('12s9f');
-    preloadNextScreen();
-    expect(runtime.preloadPage).toHaveBeenCalledWith('/pages/home/index');
-  });
-
   it('without a session activates the device first, then routes by the new session', async () => {
     runtime.transportReplies(runtime.replyWith({ error_code: 0, sid: '3s1' }));
     open();

@@ -4,6 +4,7 @@ import {
   BUILT_IN_ENTRIES,
 } from '../../../pages/home/home_model';
 import { readUpdateNotice, checkUpdateParams, DEFAULT_UPDATE_CONTENT } from '../../../pages/home/update_notice';
+import { makeHomeSnapshot, readHomeSnapshot } from '../../../pages/home/home_snapshot';
 
 describe('current exam', () => {
   it.each([
@@ -92,6 +93,36 @@ describe('exam menus', () => {
     [{ url: '', course_id: '5' }, 'app://courses/detail?course_id=5'],
     [{ url: '', course_id: '' }, ''],
   ])('menu %j opens %s', (menu, link) => expect(examMenuLink(menu)).toBe(link));
+});
+
+describe('the home kept for the next start', () => {
+  const sid = '10001s_user_a';
+  const record = { examId: 7, examName: '执业药师', banners: [{ image_url: 'b', url: '' }], quickEntries: buildQuickEntries([]) };
+  const menus = normaliseExamMenus([{ name: '西药一', list: [{ chapter_point_title: '第一章', do_num: 3, all_num: 10 }] }]);
+  // As local storage gives it back.
+  const kept = JSON.parse(JSON.stringify(makeHomeSnapshot(sid, record, menus)));
+
+  it('is shown to the same session for the same exam, and holds no copy of the session id', () => {
+    expect(readHomeSnapshot(kept, sid, 7)).toEqual({ ...record, examMenus: menus });
+    expect(JSON.stringify(kept)).not.toContain('user_a');
+  });
+
+  it.each([
+    ['another session', kept, '10001s_user_b', 7],
+    ['no session', kept, '', 7],
+    ['another exam', kept, sid, 8],
+    ['no exam', kept, sid, 0],
+    ['an older shape', { ...kept, version: 0 }, sid, 7],
+    ['a damaged menu', { ...kept, examMenus: [{ name: 'x' }] }, sid, 7],
+    ['a damaged name', { ...kept, examName: null }, sid, 7],
+    ['text', 'x', sid, 7],
+    ['nothing', null, sid, 7],
+  ])('is not shown for %s', (_, snapshot, session, examId) => expect(readHomeSnapshot(snapshot, session, examId)).toBeNull());
+
+  it('is not made without a session or an exam', () => {
+    expect(makeHomeSnapshot('', record, menus)).toBeNull();
+    expect(makeHomeSnapshot(sid, { ...record, examId: 0 }, menus)).toBeNull();
+  });
 });
 
 describe('home version check', () => {
