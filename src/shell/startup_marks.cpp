@@ -73,11 +73,13 @@ std::string startup_marks_script(std::string_view command) {
         .observe({ type, buffered: true });
     } catch {}
   }
+  try {
+    new PerformanceObserver((list) => sendMarks(list.getEntries().map((entry) => ["loaded:" + new URL(entry.name).pathname, entry.responseEnd])))
+      .observe({ type: "resource", buffered: true });
+  } catch {}
   addEventListener("load", () => setTimeout(() => {
     const [page] = performance.getEntriesByType("navigation");
-    const steps = page ? [["document-received", page.responseEnd], ["document-interactive", page.domInteractive]] : [];
-    const loaded = performance.getEntriesByType("resource").map((entry) => ["loaded:" + new URL(entry.name).pathname, entry.responseEnd]);
-    sendMarks([...steps, ...loaded]);
+    sendMarks(page ? [["document-received", page.responseEnd], ["document-interactive", page.domInteractive]] : []);
   }));
 )JS";
 }
