@@ -2,6 +2,7 @@
 // both directions. The pager drives one open card; the mock exam reuses the same rules
 // with verdicts off.
 import { isSuccess } from '@/core/envelope';
+import { createLatestRequest } from '@/core/latest_request';
 import { withToken } from '@/api/question_context';
 
 export const CARD_TEXT = Object.freeze({
@@ -121,7 +122,8 @@ export function createCardPager(services, publish, merging = {}) {
   let params = {};
   let paramData;
   let totalEntries = 0;
-  let generation = 0;
+  // Pages never overlap (one is `triggered` at a time); reopening or closing the card makes a reply under way stale.
+  const latestPage = createLatestRequest();
   const wheel = createWheelPull();
 
   function set(patch) {
@@ -134,10 +136,10 @@ export function createCardPager(services, publish, merging = {}) {
       set({ triggered: false });
       return;
     }
-    const asked = generation;
+    const current = latestPage.begin();
     const query = withToken({ ...params, current_position: position }, paramData);
     const reply = (await services.requestCard(query))?.data;
-    if (asked !== generation) return;
+    if (!current()) return;
     if (!isSuccess(reply)) {
       // A later page failing is silent and blocks nothing; the first one is shown as failed.
       set({ triggered: false, ...(mode === 'replace' && { failed: reply?.error_reason || CARD_TEXT.loadFailed }) });
@@ -151,7 +153,7 @@ export function createCardPager(services, publish, merging = {}) {
   let opened = {};
   function open(options = {}) {
     opened = options;
-    generation += 1;
+    latestPage.drop();
     params = { ...(options.params || {}) };
     paramData = options.paramData;
     totalEntries = Number(options.totalEntries) || 0;
@@ -192,7 +194,7 @@ export function createCardPager(services, publish, merging = {}) {
   }
 
   function close() {
-    generation += 1;
+    latestPage.drop();
     wheel.reset();
     set(initialCardState());
   }
