@@ -85,11 +85,8 @@ test('a web link in an explanation opens in the browser and the window stays on 
   assertRendered(id, 'window-02-explanation-link');
   clickPage(id, 120, 671);
   assert.equal(await waitFor('the opener', opener.opened), '1\nhttps://www.tavrin.app/guide/absorption?from=explain#factors\n');
-  // The tap also opened the explanation's sheet; Escape closes it, and C opens the card of
-  // the question screen, which is still there.
-  await sleep(1000);
-  await pressKeys(id, 'Escape');
-  await sleep(800);
+  // The tap followed the link and nothing else: no quote sheet took the keys, so C opens the
+  // card of the question screen, which is still there.
   await pressKeys(id, 'c');
   await waitFor('the card of the question', () => calls(backend, 'questions/card').length === 1);
   assert.doesNotMatch(shell.out.stderr, /navigation refused/);
