@@ -102,11 +102,11 @@ test('a bank whose screen the client lacks says "暂未开放" and logs the refu
   });
 });
 
-// Holds every request for the exam menus until the returned function is called.
-async function holdExamMenus(page) {
+// Holds every request whose address matches `pattern` until the returned function is called.
+async function holdRequests(page, pattern) {
   let release;
   const released = new Promise((resolve) => { release = resolve; });
-  await page.route(/\/home_uni\/exam_menu/, async (route) => {
+  await page.route(pattern, async (route) => {
     await released;
     await route.continue();
   });
@@ -121,7 +121,7 @@ test('a new start shows the home last seen at once, then the backend\'s; another
     const seen = await texts(points);
 
     await control(stack, 'switches', { path: 'home_uni/exam_menu', merge: { exam_menus: [{ name: '新题库', list: [{ chapter_point_title: '新章节', do_num: 1, all_num: 2 }] }] } });
-    const release = await holdExamMenus(page);
+    const release = await holdRequests(page, /\/home_uni\/exam_menu/);
     await page.reload();
     await page.waitForURL(/#\/pages\/home\/index/, { timeout: 10000 });
     await until('the kept chapter points', async () => JSON.stringify(await texts(points)) === JSON.stringify(seen));
@@ -129,9 +129,10 @@ test('a new start shows the home last seen at once, then the backend\'s; another
     release();
     await until('the backend\'s chapter points', async () => JSON.stringify(await texts(points)) === '["新章节(1/2)"]');
 
-    // Another signed-in session on this device: its home starts empty until its own replies come.
+    // Another signed-in session on this device: its home starts empty until its own replies come
+    // (held here: the backend does not know this session and would send it to log in).
     await page.unroute(/\/home_uni\/exam_menu/);
-    await holdExamMenus(page);
+    await holdRequests(page, /\/home_uni\//);
     await page.evaluate(() => localStorage.setItem('device_sid_0', '10002s_another_user'));
     await page.reload();
     await page.waitForURL(/#\/pages\/home\/index/, { timeout: 10000 });
