@@ -130,9 +130,9 @@ test('a new start shows the home last seen at once, then the backend\'s; another
     await until('the backend\'s chapter points', async () => JSON.stringify(await texts(points)) === '["新章节(1/2)"]');
 
     // Another signed-in session on this device: its home starts empty until its own replies come
-    // (held here: the backend does not know this session and would send it to log in).
+    // (every backend call held here: the backend does not know this session and would send it to log in).
     await page.unroute(/\/home_uni\/exam_menu/);
-    await holdRequests(page, /\/home_uni\//);
+    await holdRequests(page, /\/api\//);
     await page.evaluate(() => localStorage.setItem('device_sid_0', '10002s_another_user'));
     await page.reload();
     await page.waitForURL(/#\/pages\/home\/index/, { timeout: 10000 });
