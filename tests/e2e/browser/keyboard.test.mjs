@@ -225,6 +225,20 @@ test('practice question: one Tab stop for the options, arrows move, Space answer
   });
 });
 
+test('a move from the keyboard hands the focus to the question shown, so Tab goes on within it', async () => {
+  await withSignedIn({ route: chapterRoute(1103) }, async (stack) => {
+    const { page } = stack;
+    await atPosition(page, 1);
+    await fromTop(page);
+    await tabTo(page, '.option-row');
+    await page.keyboard.press('ArrowRight');
+    await atPosition(page, 2);
+    await waitUntil('the focus on the question shown', () => slide(page).evaluate((el) => el === document.activeElement));
+    await page.keyboard.press('Tab');
+    assert.ok(await slide(page).evaluate((el) => el.contains(document.activeElement)), 'Tab stays within the question shown');
+  });
+});
+
 test('a multiple-choice question: checkboxes toggled by Space, confirmed, missed ones said as 漏选', async () => {
   await withSignedIn({ route: chapterRoute(1103, '&answer_position=3&no_skip_next=1') }, async (stack) => {
     const { page } = stack;
