@@ -6,7 +6,8 @@
 // questions are loading, and the loaded questions and Escape keep working.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, maskGone, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, maskGone, pageTimePassed, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { TOAST_DURATION_MS } from '../../../web/runtime/overlays.js';
 import { answerShown, atPosition, chapterRoute, footerButton, recordedAnswers, slide, typed } from './practice_screen.mjs';
 import { openGate } from './upstream_gate.mjs';
 
@@ -123,8 +124,8 @@ test('a backend that never replies: past the loaded window the next questions sh
     await page.keyboard.press('ArrowRight');
     const indicator = page.locator('.tvr-toast', { hasText: '加载中...' });
     await indicator.waitFor({ timeout: 5000 });
-    // Still loading a while later, and nothing masks the screen.
-    await page.waitForTimeout(1500);
+    // Still loading once a toast would have gone (in the page's time), and nothing masks the screen.
+    await pageTimePassed(page, TOAST_DURATION_MS);
     assert.equal(await indicator.count(), 1, 'the indicator stays while the backend says nothing');
     assert.equal(await page.locator('dialog.tvr-toast-mask[open]').count(), 0);
 
