@@ -82,8 +82,11 @@ test('chapters: a locked chapter asks a guest to log in; a free one opens its qu
 test('chapters: a signed-in user opens a locked chapter; a refused load shows nothing', async () => {
   await withClient({ signedIn: true }, '/pages/chapter_menu_list/index?course_id=11', async (stack) => {
     const { page } = stack;
+    // The chapter's questions load under their own loading indicator, gone once they are in.
+    const questionsIn = repliesTaken(page, 'questions/list', 1);
     await clickOpens(stack, view(page).locator('.progress-row', { hasText: '第三章' }), '/pages/training_question/index', 'chapter_menu_id=1103');
     assert.equal(await page.locator('.tvr-modal').count(), 0);
+    await questionsIn();
 
     const refusedLoad = repliesTaken(page, 'chapter_menus/index_v5', 1);
     await openRoute(page, '/pages/chapter_menu_list/index?course_id=999');
