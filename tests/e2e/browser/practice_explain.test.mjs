@@ -42,6 +42,8 @@ test('explanation review: exam mode 5 and no_skip_next 1 on every load, reading 
       await atPosition(page, p);
     }
     const listsSent = requestsSent(page, 'questions/list');
+    // The slide's box is where the pointer goes: measured once the strip has stopped moving there.
+    await waitUntil('the strip at rest on question 20', () => stripAtRest(page));
     const box = await slide(page).boundingBox();
     const y = box.y + 120;
     await page.mouse.move(box.x + box.width * 0.8, y);
