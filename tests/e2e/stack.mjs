@@ -175,16 +175,35 @@ export async function waitUntil(what, check, timeoutMs = 8000) {
   }
 }
 
+// Resolves once the page has drawn a frame and run what was due with it (scroll events,
+// animation frames, reactive updates), and what those had set off at once.
+export const frameDrawn = (page) => page.evaluate(() => new Promise((resolve) => { requestAnimationFrame(() => setTimeout(resolve, 0)); }));
+
+// Resolves once a timer of `ms` started in the page now has fired and a frame followed it: a
+// timer of the app of at most `ms` started before has run by then, however busy the machine.
+export const pageTimePassed = (page, ms) => page.evaluate((delay) => new Promise((resolve) => {
+  setTimeout(() => requestAnimationFrame(() => setTimeout(resolve, 0)), delay);
+}), ms);
+
+const isApiPost = (request, path) => request.method() === 'POST' && new URL(request.url()).pathname.endsWith(`/${path}`);
+
+// Call before the actions; what it returns tells how many requests to the API `path` the page
+// has sent since. The browser tells of a request before it answers anything the test asks the
+// page afterwards, so once frameDrawn (or repliesTaken) resolved, a request sent is counted.
+export function requestsSent(page, path) {
+  let sent = 0;
+  page.on('request', (request) => { if (isApiPost(request, path)) sent += 1; });
+  return () => sent;
+}
+
 // Call before the actions that send requests to the API `path` (such as "user_notes/list");
 // what it returns, called later, resolves once the page holds the whole replies of `count` of them
 // and has drawn a frame after the last, so a late reply has been applied or dropped by then.
 export function repliesTaken(page, path, count) {
   let taken = 0;
-  page.on('requestfinished', (request) => {
-    if (request.method() === 'POST' && new URL(request.url()).pathname.endsWith(`/${path}`)) taken += 1;
-  });
+  page.on('requestfinished', (request) => { if (isApiPost(request, path)) taken += 1; });
   return async () => {
     await waitUntil(`${count} replies of ${path} in the page`, () => taken >= count, 20000);
-    await page.evaluate(() => new Promise((resolve) => { requestAnimationFrame(() => setTimeout(resolve, 0)); }));
+    await frameDrawn(page);
   };
 }

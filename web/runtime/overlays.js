@@ -7,6 +7,9 @@ export const toastState = reactive({ visible: false, kind: 'toast', title: '', i
 export const modalQueue = reactive([]);
 export const sheetState = reactive({ current: null });
 
+// How long a toast stays when its caller names no duration; a loading indicator has none.
+export const TOAST_DURATION_MS = 1500;
+
 let toastTimer = null;
 
 function openToast(kind, fields, duration) {
@@ -23,7 +26,7 @@ function closeToast(kind) {
 
 export function showToast(options = {}) {
   return settle(options, () => {
-    const { title = '', icon = 'success', image = '', duration = 1500, mask = false } = options;
+    const { title = '', icon = 'success', image = '', duration = TOAST_DURATION_MS, mask = false } = options;
     openToast('toast', { title: String(title), icon, image, mask: Boolean(mask) }, Number(duration));
     return okResult('showToast');
   });

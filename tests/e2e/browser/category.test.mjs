@@ -2,7 +2,8 @@
 // backend: the tree and its rail, the search, and the exam switch with its fallbacks.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, maskGone, readStored, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, control, frameDrawn, maskGone, openRoute, pageTimePassed, readStored, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { RAIL_SCROLL_SETTLE_MS } from '../../../web/pages/category/scroll_spy.js';
 
 const ROUTE = '/pages/category/index';
 
@@ -31,23 +32,39 @@ test('the tree: own exams first, groups with sub-heads, a group standing for its
 });
 
 test('the rail scrolls to a section, and scrolling back up never re-highlights "我的考试"', async () => {
-  await signedIn(ROUTE, async (stack) => {
+  await signedIn('', async (stack) => {
     const { page } = stack;
+    // Enough own exams that at the top their section is the one the spy finds in reach.
+    const own = Array.from({ length: 12 }, (_, i) => ({ examination_id: 9100 + i, name: `自选考试${i + 1}` }));
+    await control(stack, 'switches', { path: 'categories/menu_v2', merge: { my_menus: own } });
+    await openRoute(page, ROUTE);
     await page.setViewportSize({ width: 964, height: 480 });
     await view(page).locator('.section-head', { hasText: '建筑工程' }).waitFor();
     const pane = view(page).locator('.pane');
     await view(page).locator('.rail-entry', { hasText: '建筑工程' }).click();
     assert.deepEqual(await view(page).locator('.rail-entry.active').allTextContents(), ['建筑工程']);
-    await waitUntil('the pane to scroll down', async () => (await pane.evaluate((el) => el.scrollTop)) > 100);
+    await waitUntil('the pane to stop on 建筑工程', () => pane.evaluate((el) => {
+      const target = Math.min(el.querySelector('[data-section="2"]').offsetTop, el.scrollHeight - el.clientHeight);
+      return el.scrollTop > 100 && Math.abs(el.scrollTop - target) < 1;
+    }));
+    // The last scroll event is handled with the next frame; the spy comes back once the rail's
+    // scroll has settled after it.
+    await frameDrawn(page);
+    await pageTimePassed(page, RAIL_SCROLL_SETTLE_MS);
 
-    await page.waitForTimeout(400);
+    // Small wheel steps, each scrolled and spied in a frame of its own, on the way up.
     await pane.hover();
-    for (let i = 0; i < 12; i += 1) {
+    for (let i = 0; i < 60; i += 1) {
+      const before = await pane.evaluate((el) => el.scrollTop);
+      if (before === 0) break;
       await page.mouse.wheel(0, -60);
-      await page.waitForTimeout(40);
+      await waitUntil('a wheel step to scroll the pane', async () => (await pane.evaluate((el) => el.scrollTop)) < before);
+      await frameDrawn(page);
     }
     await waitUntil('the pane to reach the top', async () => (await pane.evaluate((el) => el.scrollTop)) === 0);
-    await page.waitForTimeout(200);
+    // The scroll event of the top comes with a frame, the spy runs in that frame or the next.
+    await frameDrawn(page);
+    await frameDrawn(page);
     assert.deepEqual(await view(page).locator('.rail-entry.active').allTextContents(), ['医药卫生']);
   });
 });

@@ -2,7 +2,7 @@
 // to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, clickOpens, control, openRoute, texts as lines, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, clickOpens, control, openRoute, repliesTaken, texts as lines, view, waitUntil, withSignedIn } from '../stack.mjs';
 
 // Opens `route` over the home tab after a login, or over the login screen with the guest
 // session of a device that has not logged in.
@@ -53,9 +53,9 @@ test('course list: "0.00" when the total is 0, and a refused reload keeps the ro
     await control(stack, 'switches', { path: 'courses/list_v5', error_code: 9, error_reason: '维护中' });
     await openRoute(page, '/pages/course_paper_list/index?examination_id=101');
     await view(page).locator('.paper-course').first().waitFor();
+    const refusedReload = repliesTaken(page, 'courses/list_v5', 1);
     await view(page).locator('.tvr-navbar-back').click();
-    await waitUntil('the refused reload', () => calls(stack, 'courses/list_v5').length === 2);
-    await page.waitForTimeout(300);
+    await refusedReload();
     assert.deepEqual(await lines(progress), ['3/0 完成度: 0.00% 正确率: 33.33%']);
   });
 });
@@ -82,12 +82,16 @@ test('chapters: a locked chapter asks a guest to log in; a free one opens its qu
 test('chapters: a signed-in user opens a locked chapter; a refused load shows nothing', async () => {
   await withClient({ signedIn: true }, '/pages/chapter_menu_list/index?course_id=11', async (stack) => {
     const { page } = stack;
+    // The chapter's questions load under their own loading indicator, gone once they are in.
+    const questionsIn = repliesTaken(page, 'questions/list', 1);
     await clickOpens(stack, view(page).locator('.progress-row', { hasText: '第三章' }), '/pages/training_question/index', 'chapter_menu_id=1103');
     assert.equal(await page.locator('.tvr-modal').count(), 0);
+    await questionsIn();
 
+    const refusedLoad = repliesTaken(page, 'chapter_menus/index_v5', 1);
     await openRoute(page, '/pages/chapter_menu_list/index?course_id=999');
-    await waitUntil('the refused load', () => calls(stack, 'chapter_menus/index_v5').some((c) => c.payload.course_id === '999'));
-    await page.waitForTimeout(300);
+    await refusedLoad();
+    assert.ok(calls(stack, 'chapter_menus/index_v5').some((c) => c.payload.course_id === '999'), 'the load asked for the course opened');
     const visible = view(page).locator('.progress-row');
     assert.equal(await visible.count(), 0);
     assert.equal(await page.locator('.tvr-toast').count(), 0);
@@ -113,10 +117,9 @@ test('chapters: a long list keeps the reader\'s place when it is shown again', a
     await control(stack, 'switches', { path: 'chapter_menus/index_v5', merge: { chapter_menus: many }, delay_ms: 500 });
     await openRoute(page, '/pages/course_paper_list/index?examination_id=101');
     await view(page).locator('.paper-course').first().waitFor();
+    const reload = repliesTaken(page, 'chapter_menus/index_v5', 1);
     await view(page).locator('.tvr-navbar-back').click();
-    await waitUntil('the reload', () => page.evaluate(() => performance.getEntriesByType('resource')
-      .filter((e) => e.name.includes('chapter_menus/index_v5') && e.responseEnd > 0).length >= 2));
-    await page.waitForTimeout(600);
+    await reload();
     assert.equal(await rows.count(), 300);
     assert.equal(await body.evaluate((el) => el.scrollTop), place);
   });

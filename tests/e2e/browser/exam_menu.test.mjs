@@ -2,7 +2,7 @@
 // proxy to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { CONSENTED, calls, control, openRoute, texts, toasts, view, waitUntil, withSignedIn, withStack } from '../stack.mjs';
+import { CONSENTED, calls, control, openRoute, repliesTaken, texts, toasts, view, waitUntil, withSignedIn, withStack } from '../stack.mjs';
 
 const signedIn = (route, body, { autoConfirmMs = 200 } = {}) => withSignedIn({ route, autoConfirmMs }, body);
 
@@ -125,9 +125,9 @@ test('daily subjects: a refused load leaves the screen blank; a refused save sho
   await signedIn('/pages/course_list/index', async (stack) => {
     const { page } = stack;
     await control(stack, 'switches', { path: 'questions/daily_exercise_course', error_code: 1, error_reason: '暂无科目', times: 1 });
+    const refusedLoad = repliesTaken(page, 'questions/daily_exercise_course', 1);
     await openRoute(page, DAILY);
-    await waitUntil('the load', () => calls(stack, 'questions/daily_exercise_course').length === 1);
-    await page.waitForTimeout(300);
+    await refusedLoad();
     assert.equal(await view(page).locator('.course-row, .daily-bar').count(), 0);
 
     await view(page).locator('.tvr-navbar-back').click();

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  calls, clickOpens, control, openRoute, texts, toasts, view, waitUntil, withSignedIn,
+  calls, clickOpens, control, openRoute, repliesTaken, texts, toasts, view, waitUntil, withSignedIn,
 } from '../stack.mjs';
 
 const SUBJECTS = '/pages/simulated_exam_start/index';
@@ -91,9 +91,10 @@ test('a paper without year: the repeat rule, starting with the detail\'s query, 
 
     // Coming back from the exam screen reloads the detail too, so the count is taken here.
     const detailsBefore = calls(stack, 'simulated_examination_papers/details').length;
+    const refusedDetail = repliesTaken(page, 'simulated_examination_papers/details', 1);
     await openRoute(page, `${DETAIL}?examination_config_id=999`);
-    await waitUntil('the refused detail', () => calls(stack, 'simulated_examination_papers/details').length === detailsBefore + 1);
-    await page.waitForTimeout(300);
+    await refusedDetail();
+    assert.equal(calls(stack, 'simulated_examination_papers/details').length, detailsBefore + 1);
     assert.equal(await view(page).locator('.result-card, .detail-button').count(), 0);
   });
 });

@@ -3,7 +3,8 @@
 // the scratch pad and the question media.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, openRoute, readStored, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, control, openRoute, pageTimePassed, readStored, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { AUTO_NEXT_DELAY_MS } from '../../../web/engine/question_moves.js';
 import {
   answerLine, atPosition, chapterRoute, footerButton, leftFor, option, optionClasses, recordedAnswers, slide, typed,
 } from './practice_screen.mjs';
@@ -360,8 +361,8 @@ test('a move within 300 ms of a right answer cancels the pending auto-next', asy
     });
     await atPosition(page, 1);
     await waitUntil('the answer at the backend', async () => (await recordedAnswers(stack, 1103))[2] === 'A');
-    // Longer than the auto-next delay: still where the user went.
-    await page.waitForTimeout(1000);
+    // The auto-next delay over in the page (its timer was started by the answer): still where the user went.
+    await pageTimePassed(page, AUTO_NEXT_DELAY_MS);
     await atPosition(page, 1);
   });
 });

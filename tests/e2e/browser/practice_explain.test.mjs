@@ -2,8 +2,15 @@
 // forced reading mode and parameters, the reduced settings, no drag past the window's end.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, readStored, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, frameDrawn, readStored, requestsSent, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
 import { EXPLAIN, answerLine, atPosition, chapterRoute, footerButton, option, optionClasses, slide, typed } from './practice_screen.mjs';
+
+// Whether the strip of questions stands still on the shown question, the pointer let go.
+const stripAtRest = (page) => view(page).locator('.near-swiper').evaluate((swiper) => {
+  const shown = Number(swiper.querySelector('.near-slide[data-current]').dataset.slide);
+  const offset = Number.parseFloat(swiper.querySelector('.near-strip').style.transform.replace('translate3d(', ''));
+  return !swiper.classList.contains('dragging') && Math.abs(offset + shown * 100) < 1e-6;
+});
 
 test('explanation review: exam mode 5 and no_skip_next 1 on every load, reading mode always, no drag past the end', async () => {
   const route = chapterRoute(1102, '&exam_mode=0&no_skip_next=0&answer_position=15', EXPLAIN);
@@ -34,15 +41,22 @@ test('explanation review: exam mode 5 and no_skip_next 1 on every load, reading 
       await footerButton(page, 'next').click();
       await atPosition(page, p);
     }
+    const listsSent = requestsSent(page, 'questions/list');
+    // The slide's box is where the pointer goes: measured once the strip has stopped moving there.
+    await waitUntil('the strip at rest on question 20', () => stripAtRest(page));
     const box = await slide(page).boundingBox();
     const y = box.y + 120;
     await page.mouse.move(box.x + box.width * 0.8, y);
     await page.mouse.down();
     for (let i = 1; i <= 10; i += 1) await page.mouse.move(box.x + box.width * (0.8 - i * 0.06), y);
+    assert.equal(await stripAtRest(page), false, 'the drag pulls the strip past its end');
     await page.mouse.up();
-    await page.waitForTimeout(600);
+    // Sprung back and settled; what the settling set off has happened by the frame after.
+    await waitUntil('the strip at rest again', () => stripAtRest(page));
+    await frameDrawn(page);
     await atPosition(page, 20);
     assert.equal(await view(page).locator('dialog[open]').count(), 0, 'the drag taps nothing it ends on (a picture here)');
+    assert.equal(listsSent(), 0, 'no window asked for past the end');
     assert.equal(calls(stack, 'questions/list').length, 1);
 
     await footerButton(page, 'next').click();

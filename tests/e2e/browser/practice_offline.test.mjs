@@ -6,7 +6,8 @@
 // questions are loading, and the loaded questions and Escape keep working.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, maskGone, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, maskGone, pageTimePassed, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { TOAST_DURATION_MS } from '../../../web/runtime/overlays.js';
 import { answerShown, atPosition, chapterRoute, footerButton, recordedAnswers, slide, typed } from './practice_screen.mjs';
 import { openGate } from './upstream_gate.mjs';
 
@@ -123,9 +124,11 @@ test('a backend that never replies: past the loaded window the next questions sh
     await page.keyboard.press('ArrowRight');
     const indicator = page.locator('.tvr-toast', { hasText: '加载中...' });
     await indicator.waitFor({ timeout: 5000 });
-    // Still loading a while later, and nothing masks the screen.
-    await page.waitForTimeout(1500);
-    assert.equal(await indicator.count(), 1, 'the indicator stays while the backend says nothing');
+    // Still loading once a toast would have gone (in the page's time), and nothing masks the screen.
+    await pageTimePassed(page, TOAST_DURATION_MS);
+    // A closed toast fades out with its leave transition: only one not leaving is shown.
+    assert.equal(await page.locator('.tvr-toast:not(.tvr-fade-leave-active)', { hasText: '加载中...' }).count(), 1,
+      'the indicator stays while the backend says nothing');
     assert.equal(await page.locator('dialog.tvr-toast-mask[open]').count(), 0);
 
     await page.keyboard.press('ArrowLeft');

@@ -2,7 +2,7 @@
 // on the practice screens, in the built client through the real proxy to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, maskGone, recordToasts, repliesTaken, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, control, frameDrawn, maskGone, recordToasts, repliesTaken, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
 import { EXPLAIN, atPosition, chapterRoute, footerButton, option, shownPosition, slide } from './practice_screen.mjs';
 
 // Explanation review shows every question's analysis: chapter 1103, position 1 carries 23
@@ -38,11 +38,12 @@ test('the note list pages by scrolling, and a note is written, copied, edited an
     // Line breaks of a note are kept.
     assert.match(await list.locator('.note-list__text').first().innerText(), /第1条笔记：\n先排除/);
 
-    // Small scroll steps reach the end: every page asked once, in order.
-    for (let i = 0; i < 100 && (await list.locator('.note-list__end').textContent()) !== '没有更多笔记了'; i += 1) {
+    // Small scroll steps, each handled in a frame, reach the end: every page asked once, in order.
+    await waitUntil('the scrolled list to say it has no more', async () => {
       await list.locator('.note-list__scroll').evaluate((box) => { box.scrollTop += 120; });
-      await page.waitForTimeout(50);
-    }
+      await frameDrawn(page);
+      return (await list.locator('.note-list__end').textContent()) === '没有更多笔记了';
+    }, 20000);
     await waitUntil('the last page', async () => (await list.locator('.note-list__item').count()) === 23);
     assert.deepEqual(calls(stack, 'user_notes/list').map((c) => c.payload.page), ['1', '2', '3']);
 

@@ -2,7 +2,7 @@
 // substitute backend: kinds and titles, tabs, collection rows, notes pages, search, reloads.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calls, control, repliesTaken, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
+import { calls, control, frameDrawn, repliesTaken, requestsSent, texts, toasts, view, waitUntil, withSignedIn } from '../stack.mjs';
 
 const RECORDS = '/pages/error_question/index';
 const NOTES = '/pages/notes/index';
@@ -86,6 +86,7 @@ test('notes: pages by scrolling until the last, search by keyword, no result, a 
     const { page } = stack;
     const notes = view(page).locator('.note-card');
     await waitUntil('page 1', async () => (await notes.count()) === 10);
+    const pagesSent = requestsSent(page, 'user_notes/search_list');
     assert.equal(await title(page).textContent(), '全部笔记');
     assert.equal(await view(page).locator('.notes-end').textContent(), '哎呀，已经到底了~');
     for (const count of [20, 25]) {
@@ -93,7 +94,10 @@ test('notes: pages by scrolling until the last, search by keyword, no result, a 
       await waitUntil(`${count} notes`, async () => (await notes.count()) === count);
       await view(page).locator('.tvr-page-body').evaluate((el) => { el.scrollTop = 0; });
     }
+    // At the end of the last page the scroll asks for nothing more.
     await scrollToEnd(page);
+    await frameDrawn(page);
+    assert.equal(pagesSent(), 2, 'pages 2 and 3');
     const asked = () => calls(stack, 'user_notes/search_list').map((c) => [c.payload.page, c.payload.tag, c.payload.note_content]);
     assert.deepEqual(asked(), [['1', '7', undefined], ['2', '7', undefined], ['3', '7', undefined]]);
 
@@ -114,9 +118,14 @@ test('notes: pages by scrolling until the last, search by keyword, no result, a 
     await waitUntil('page 1 again', async () => (await notes.count()) === 10);
     await notes.first().locator('.note-link').click();
     await waitUntil('the note’s question', () => decodeURIComponent(page.url()).includes('answer_position=1&no_skip_next=1'));
+    // The list shows 10 notes already, so the count means something only once the reload is in.
+    const reload = repliesTaken(page, 'user_notes/search_list', 1);
+    const sentBefore = pagesSent();
     await view(page).locator('.tvr-navbar-back').click();
-    await waitUntil('the reload', () => asked().length === 7);
-    await waitUntil('page 1 alone', async () => (await notes.count()) === 10);
+    await reload();
+    assert.equal(pagesSent(), sentBefore + 1, 'one reload');
+    assert.deepEqual(asked().at(-1), ['1', '7', undefined]);
+    assert.equal(await notes.count(), 10, 'page 1 alone');
     assert.equal(new Set(await texts(notes.locator('.note-text'))).size, 10);
   });
 });

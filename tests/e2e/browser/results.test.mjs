@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  calls, clickOpens, control, openRoute, readStored, texts, toasts, view, waitUntil, withSignedIn,
+  calls, clickOpens, control, openRoute, readStored, repliesTaken, requestsSent, texts, toasts, view, waitUntil, withSignedIn,
 } from '../stack.mjs';
 
 const PRACTICE = '/pages/question_result/index';
@@ -165,9 +165,9 @@ test('exam result: full marks give no advice; type 36 shows neither advice nor b
     assert.equal(await view(page).locator('.advice-points, .advice-suggestion, .exam-banner').count(), 0);
     assert.equal(await view(page).locator('.recommend').count(), 1);
 
+    const refusedResult = repliesTaken(page, 'simulated_examination_papers/complete_result_v2', 1);
     await openRoute(page, `${EXAM}?examination_paper_id=9002`);
-    await waitUntil('the refused result', () => calls(stack, 'simulated_examination_papers/complete_result_v2').length === 3);
-    await page.waitForTimeout(300);
+    await refusedResult();
     assert.equal(await view(page).locator('.result-column, .result-bottom-bar').count(), 0);
   });
 });
@@ -196,10 +196,11 @@ test('exam result: restart checks first; a message asks before starting, none st
     assert.equal(starts()[1].payload.examination_config_id, '502');
 
     await bend(stack, { path: 'simulated_examination_papers/check_paper_last', error_code: 1, error_reason: '检查失败', times: 1 });
+    const refusedCheck = repliesTaken(page, 'simulated_examination_papers/check_paper_last', 1);
+    const startsSent = requestsSent(page, 'simulated_examination_papers/start_exam');
     await view(page).getByText('再考一次').click();
-    await waitUntil('the refused check', () => calls(stack, 'simulated_examination_papers/check_paper_last').length === 4);
-    await page.waitForTimeout(300);
-    assert.equal(starts().length, 2);
+    await refusedCheck();
+    assert.equal(startsSent(), 0, 'no start after a refused check');
     assert.equal((await toasts(page)).includes('检查失败'), false);
   });
 });

@@ -3,6 +3,9 @@
 // top category's cid, 0 for the user's own exams.
 export const SPY_TOP_REACH = 50;
 export const SPY_BOTTOM_REACH = 200;
+// A click on the rail scrolls the pane itself; the spy waits until that scroll has settled,
+// or the sections passed on the way would take the highlight from the clicked entry.
+export const RAIL_SCROLL_SETTLE_MS = 160;
 
 export function spySection(sections, paneTop) {
   return sections.find((section) => section.top - paneTop <= SPY_TOP_REACH
