@@ -5,17 +5,7 @@ add_executable(tvr-proxy-e2e ${TVR_E2E_DIR}/proxy_main.cpp)
 target_link_libraries(tvr-proxy-e2e PRIVATE tvr_proxy)
 
 # The real shell with a probe page in place of the web client: same sources, own asset store.
-# The page is configured with the build's proxy port, as the web client is.
-set(TVR_PROBE_PAGE ${CMAKE_CURRENT_BINARY_DIR}/shell_page)
-file(GLOB_RECURSE _probe_sources CONFIGURE_DEPENDS RELATIVE ${TVR_E2E_DIR}/shell_page ${TVR_E2E_DIR}/shell_page/*)
-set(TVR_PROBE_FILES)
-foreach(_probe_file IN LISTS _probe_sources)
-  configure_file(${TVR_E2E_DIR}/shell_page/${_probe_file} ${TVR_PROBE_PAGE}/${_probe_file} @ONLY)
-  list(APPEND TVR_PROBE_FILES ${TVR_PROBE_PAGE}/${_probe_file})
-endforeach()
-tvr_add_asset_store(tvr_probe_store ${TVR_PROBE_PAGE} DEPENDS ${TVR_PROBE_FILES})
-add_executable(tvr-desktop-probe ${CMAKE_SOURCE_DIR}/src/main.cpp)
-target_link_libraries(tvr-desktop-probe PRIVATE tvr_shell tvr_probe_store tvr_proxy Threads::Threads)
+tvr_add_page_shell(tvr-desktop-probe ${TVR_E2E_DIR}/shell_page)
 
 # Both bind the proxy's fixed port, so they never run side by side.
 # Each shell test has a session bus of its own, on which the shell claims its identifier.

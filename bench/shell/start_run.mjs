@@ -2,9 +2,7 @@
 // marks, from standard error when TVR_STARTUP_MARKS asks for them) and the requests its
 // upstream saw, all in milliseconds since the spawn, and its PSS once the start is over.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { readFileSync, readdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { shellEnvironment } from '../../tests/e2e/shell_environment.mjs';
 import { sleep } from '../../tests/e2e/deadlines.mjs';
@@ -64,15 +62,6 @@ function pssMegabytes(pids) {
     try { kilobytes += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))[1]); } catch { /* gone */ }
   }
   return kilobytes / 1024;
-}
-
-// A folder holding an `xdg-open` that opens nothing, to put first on PATH: the probe page
-// asks the shell to open a web address, and a browser starting beside a measured start
-// would slow it down.
-export function quietOpener() {
-  const bin = mkdtempSync(join(tmpdir(), 'tvr-bench-opener-'));
-  writeFileSync(join(bin, 'xdg-open'), '#!/bin/sh\nexit 0\n', { mode: 0o755 });
-  return { env: { PATH: `${bin}:${process.env.PATH}` }, remove: () => rmSync(bin, { recursive: true, force: true }) };
 }
 
 // Starts `binary` against `upstream` ({ url, requests(): [{ path, at }] } with `at` in
