@@ -3,6 +3,8 @@ import { createApp, defineAsyncComponent, h } from 'vue';
 import './base.css';
 import { bindRouter } from './active_router.js';
 import AppShell from './components/AppShell.vue';
+import Swiper from './components/Swiper.vue';
+import SwiperItem from './components/SwiperItem.vue';
 import TvrButton from './components/TvrButton.vue';
 import { control } from './control.js';
 import { createRouter } from './router.js';
@@ -21,9 +23,11 @@ export function createRuntime({ routes, tabBar = {}, globalStyle = {}, notFound 
   });
 
   const app = createApp({ render: () => h(AppShell, { router, tabBar }) });
-  // The primitives load with the first screen that uses them, not with the client.
-  app.component('tvr-swiper', defineAsyncComponent(() => import('./components/Swiper.vue')));
-  app.component('tvr-swiper-item', defineAsyncComponent(() => import('./components/SwiperItem.vue')));
+  // The swiper comes with the client: home's banners use it in the first frame, and a chunk's
+  // style sheet still loading holds back the engine's paint of the whole page. The scroll view
+  // loads with the first screen that uses it.
+  app.component('tvr-swiper', Swiper);
+  app.component('tvr-swiper-item', SwiperItem);
   app.component('tvr-scroll-view', defineAsyncComponent(() => import('./components/ScrollView.vue')));
   app.component('tvr-button', TvrButton);
   app.directive('control', control);
