@@ -2,14 +2,18 @@
 // a signed-in user to the home tab and everyone else to login (which returns to home).
 import { tryActivateDevice, getLastActivationErrorMessage } from '../../core/activation';
 import { isLogin } from '../../core/device';
-import { goHomeTab, goLogin } from '../../core/navigation';
+import { ROUTES, goHomeTab, goLogin } from '../../core/navigation';
 import { updateShareId } from '../../core/share_attribution';
 import { checkAppUpdate } from '../../core/update';
+import { preloadPage } from '@/runtime';
 
 export default {
   data: { initialized: false, starting: false },
 
   onLoad(query) {
+    // Without a signed-in session the start most likely ends at login: its code loads while the
+    // device is activated, so that login opens at once instead of after its empty page.
+    if (!isLogin()) preloadPage(ROUTES.LOGIN);
     try {
       updateShareId(query);
     } catch (error) {

@@ -36,9 +36,10 @@ function open() {
 }
 
 describe('start page', () => {
-  it('with a guest session activates nothing, checks for updates and opens login aiming at home', async () => {
+  it("with a guest session loads login's code at once, activates nothing, checks for updates and opens login aiming at home", async () => {
     device.setDeviceSid('d1');
     open();
+    expect(runtime.preloadPage).toHaveBeenCalledWith('/pages/login/index');
     await vi.waitFor(() => expect(runtime.reLaunch).toHaveBeenCalledWith(LOGIN_WITH_HOME));
     expect(runtime.request).not.toHaveBeenCalled();
     expect(runtime.switchTab).not.toHaveBeenCalled();
@@ -52,6 +53,7 @@ describe('start page', () => {
     await vi.waitFor(() => expect(runtime.switchTab).toHaveBeenCalled());
     expect(runtime.switchTab).toHaveBeenCalledWith({ url: '/pages/home/index' });
     expect(runtime.reLaunch).not.toHaveBeenCalled();
+    expect(runtime.preloadPage).not.toHaveBeenCalled();
   });
 
   it('without a session activates the device first, then routes by the new session', async () => {
