@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { startBackend } from '../../devbackend/server.js';
 import { join } from 'node:path';
-import { waitFor, sleep, startAtHome, clickPage, pressKeys, quitShell, runTool, screenshot, artifacts } from './shell_driver.mjs';
+import { waitFor, startAtHome, clickPage, pressKeys, quitShell, runTool, screenshot, artifacts } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
 const READER = fileURLToPath(new URL('./atspi_tree.py', import.meta.url));
@@ -79,7 +79,6 @@ test('the practice screen over AT-SPI: options a radio group with verdicts in wo
     const positions = stemPositions(readTree());
     return positions.length === 1 && positions[0] === '5';
   }, 20000);
-  await sleep(300);
   await quitShell(id, shell);
 });
 

@@ -8,12 +8,11 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startBackend } from '../../devbackend/server.js';
-import { waitFor, sleep, launchShell, findWindow, firstStartMs, pressKeys, screenshot, quitShell } from './shell_driver.mjs';
+import { waitFor, settled, lastSeq, launchShell, findWindow, firstStartMs, pressKeys, screenshot, quitShell } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
 const artifacts = process.env.TVR_ARTIFACTS || mkdtempSync(join(tmpdir(), 'tvr-artifacts-'));
 const calls = (backend, endpoint, since = 0) => backend.log.list({ path: endpoint }).filter((entry) => entry.seq > since);
-const lastSeq = (backend) => Math.max(0, ...backend.log.list({}).map((entry) => entry.seq));
 
 // A rendered screen has anti-aliased text and pictures: thousands of colours, not a handful.
 function assertRendered(id, name) {
@@ -28,19 +27,22 @@ test('first start logs in by QR code and lands on home; the next start is signed
 
   const first = launchShell(binary, { target: backend.url, dataHome });
   const id = await findWindow(first);
-  await waitFor('the start flow', () => calls(backend, 'devices/active').length > 0, firstStartMs);
-  await sleep(1500);
+  const answered = (endpoint, since) => calls(backend, endpoint, since).some((entry) => entry.status !== undefined);
+  await settled(id, 'the consent popup drawn', { until: () => waitFor('the start flow', () => answered('devices/active'), firstStartMs), timeoutMs: firstStartMs });
   assertRendered(id, '01-consent');
   assert.equal(calls(backend, 'home_uni/scan_login_qrcode').length, 0, 'no QR code before consent');
 
   // The popup's primary button holds the focus, as in any dialog.
-  await pressKeys(id, 'Return');
-  await waitFor('the QR code', () => calls(backend, 'home_uni/scan_login_qrcode').length > 0);
-  await sleep(1000);
+  await settled(id, 'the QR code shown', {
+    action: () => pressKeys(id, 'Return'),
+    until: () => waitFor('the QR code', () => answered('home_uni/scan_login_qrcode')),
+  });
   assertRendered(id, '02-qr-login');
 
-  await waitFor('the signed-in home', () => calls(backend, 'home_uni/index').some((entry) => /^\d+s/.test(entry.payload.sid ?? '')), 30000);
-  await sleep(2000);
+  // Answered, the request of a signed-in session for home; the login toast shows for half a
+  // second over it.
+  const signedInHome = () => calls(backend, 'home_uni/index').find((entry) => /^\d+s/.test(entry.payload.sid ?? ''));
+  await settled(id, 'home drawn after the login', { until: () => waitFor('the signed-in home', () => signedInHome()?.status !== undefined, 30000), stillMs: 1000 });
   assertRendered(id, '03-home');
 
   const [activation] = calls(backend, 'devices/active');
@@ -63,8 +65,7 @@ test('first start logs in by QR code and lands on home; the next start is signed
   const since = lastSeq(backend);
   const second = launchShell(binary, { target: backend.url, dataHome });
   const secondId = await findWindow(second);
-  await waitFor('home on the second start', () => calls(backend, 'home_uni/index', since).length > 0);
-  await sleep(2000);
+  await settled(secondId, 'home drawn on the second start', { until: () => waitFor('home on the second start', () => answered('home_uni/index', since)) });
   assertRendered(secondId, '04-home-second-start');
   assert.equal(calls(backend, 'home_uni/scan_login_qrcode', since).length, 0, 'no QR login on the second start');
   assert.match(calls(backend, 'home_uni/index', since)[0].payload.sid, /^\d+s/);

@@ -9,7 +9,7 @@ import { createServer as createTcpServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import {
-  waitFor, sleep, launchShell, findWindow, firstStartMs, mainWindowCount, windowGeometry, pressKeys, clickPage, quitShell, exitOf, runTool, focusedWindow,
+  waitFor, launchShell, findWindow, firstStartMs, mainWindowCount, windowGeometry, pressKeys, clickPage, quitShell, exitOf, runTool, focusedWindow,
 } from './shell_driver.mjs';
 
 const binary = process.env.SHELL_E2E_BINARY;
@@ -118,15 +118,15 @@ test('the shell serves its page, replies to commands for it alone, proxies, pers
 
   const opened = await waitFor('the opener', () => existsSync(join(folder, 'opened.txt')) && readFileSync(join(folder, 'opened.txt'), 'utf8'));
   assert.equal(opened, '1\nhttps://example.test/a b?q="x";echo pwned\n', 'one argument, passed unchanged');
-  await sleep(300);
-  const zombies = readdirSync('/proc').filter((pid) => /^\d+$/.test(pid)).filter((pid) => {
+  // The opener has written its line but may not have exited yet; the shell must then reap it.
+  const zombies = () => readdirSync('/proc').filter((pid) => /^\d+$/.test(pid)).filter((pid) => {
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       return fields[0] === 'Z' && Number(fields[1]) === first.child.pid;
     } catch { return false; }
   });
-  assert.deepEqual(zombies, [], 'the opener leaves no zombie behind');
+  await waitFor('the opener reaped by the shell, no zombie left behind', () => zombies().length === 0, 10000);
 
   const initial = windowGeometry(id);
   const hints = sizeHints(id);

@@ -146,30 +146,72 @@ export function screenshot(id, file) {
 
 const watcher = fileURLToPath(new URL('./watch_region.py', import.meta.url));
 
+// Starts watch_region.py on a region of the window (window pixels) for at most `ms` and
+// resolves once it has read its first frame. `changes` counts the changes seen so far and
+// `lastChangeAt` tells when the last was seen, for a watch started `live`.
+async function startWatch(id, { x, y, width, height }, ms, { live = false, everyMs = 20 } = {}) {
+  const args = [watcher, id, x, y, width, height, ms, everyMs, ...(live ? ['live'] : [])];
+  const watch = spawn('python3', args.map(String), { stdio: ['ignore', 'pipe', 'pipe'] });
+  running.add(watch);
+  const seen = { stdout: '', stderr: '', changes: 0, lastChangeAt: 0 };
+  watch.stdout.on('data', (d) => {
+    seen.stdout += d;
+    const changes = seen.stdout.split('\n').filter((line) => line === 'changed').length;
+    if (changes > seen.changes) Object.assign(seen, { changes, lastChangeAt: Date.now() });
+  });
+  watch.stderr.on('data', (d) => { seen.stderr += d; });
+  seen.ended = new Promise((resolve) => watch.on('exit', (code) => { running.delete(watch); resolve(code); }));
+  seen.stop = () => { watch.kill('SIGTERM'); return within(seen.ended, 10000, `the watch of window ${id} to stop`); };
+  const region = `${width}x${height}+${x}+${y}`;
+  await waitFor(`the watch of ${region} to read its first frame`, () => {
+    if (watch.exitCode !== null) throw new Error(`the watch of ${region} ended early: ${seen.stderr}`);
+    return seen.stdout.startsWith('watching\n');
+  }, 20000);
+  return seen;
+}
+
 // Watches a region of the page (page pixels, as for clickPage) for `ms` and returns how many
 // different pictures it showed: playing media changes its region many times, a player that
 // failed or never started shows one or two. `start` (a click that starts the media, say) runs
 // once the watch has read its first frame, so a short clip is seen from its beginning.
 export async function distinctPictures(id, { x, y, width, height }, ms, start = () => {}, pageHeight = 900) {
   const menuHeight = windowGeometry(id).height - pageHeight;
-  const watch = spawn('python3', [watcher, id, x, y + menuHeight, width, height, ms].map(String), { stdio: ['ignore', 'pipe', 'pipe'] });
-  running.add(watch);
-  let stdout = '';
-  let stderr = '';
-  watch.stdout.on('data', (d) => { stdout += d; });
-  watch.stderr.on('data', (d) => { stderr += d; });
-  const ended = new Promise((resolve) => watch.on('exit', (code) => { running.delete(watch); resolve(code); }));
-  const region = `${width}x${height}+${x}+${y}`;
-  await waitFor(`the watch of ${region} to read its first frame`, () => {
-    if (watch.exitCode !== null) throw new Error(`the watch of ${region} ended early: ${stderr}`);
-    return stdout.startsWith('watching\n');
-  }, 20000);
+  const watch = await startWatch(id, { x, y: y + menuHeight, width, height }, ms);
   start();
-  const code = await within(ended, ms + 30000, `the watch of ${region} to end`);
-  assert.equal(code, 0, `the watch of ${region} failed: ${stderr}`);
-  const { frames, pictures } = JSON.parse(stdout.slice('watching\n'.length));
+  const region = `${width}x${height}+${x}+${y}`;
+  const code = await within(watch.ended, ms + 30000, `the watch of ${region} to end`);
+  assert.equal(code, 0, `the watch of ${region} failed: ${watch.stderr}`);
+  const { frames, pictures } = JSON.parse(watch.stdout.slice('watching\n'.length));
   assert.ok(frames >= ms / 200, `the watch read the region often enough to judge (${frames} frames in ${ms} ms)`);
   return pictures;
+}
+
+// Waits until the window shows what the next step needs: `action` (a click or key press) runs
+// once a watch of the whole window has read its first frame, `until` (the reply to a request
+// the action sends, say) is awaited next, and then the picture must have changed since the
+// action and held still for `stillMs`, counted from when `until` held. Without an action only
+// stillness after `until` is asked for. The still time stays under the half second a caret
+// blinks and the second an exam clock ticks.
+export async function settled(id, what, { action, until, stillMs = 500, timeoutMs = 30000 } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  if (!action) await until?.();
+  const watch = await startWatch(id, { x: 0, y: 0, ...windowGeometry(id) }, timeoutMs + 10000, { live: true, everyMs: 100 });
+  const before = watch.changes;
+  try {
+    if (action) {
+      await action();
+      await until?.();
+    }
+    const from = Date.now();
+    const changedEnough = () => !action || watch.changes > before;
+    await waitFor(what, () => changedEnough() && Date.now() - Math.max(from, watch.lastChangeAt) >= stillMs,
+      Math.max(deadline - Date.now(), stillMs + 1000)).catch((error) => {
+      const why = changedEnough() ? `the window changed ${watch.changes - before} times` : 'the window never changed';
+      throw new Error(`${error.message} (${why})`);
+    });
+  } finally {
+    await watch.stop();
+  }
 }
 
 // Where screenshots of the client runs are kept.
@@ -181,18 +223,30 @@ export function assertRendered(id, name) {
   assert.ok(colours > 200, `${name}.png shows a rendered screen (${colours} colours)`);
 }
 
+// The sequence number of the backend's latest logged request, to count requests from.
+export const lastSeq = (backend) => Math.max(0, ...backend.log.list({}).map((entry) => entry.seq));
+
+// Resolves once the backend has answered `count` requests to `endpoint` logged after `since`
+// (a sequence number): what the client does with the reply can follow.
+export const replied = (backend, endpoint, { since = 0, count = 1, timeoutMs = 60000 } = {}) => waitFor(`the reply to ${endpoint}`,
+  () => backend.log.list({ path: endpoint, since }).filter((entry) => entry.status !== undefined).length >= count, timeoutMs);
+
 // Starts `binary` on fresh folders against the substitute `backend` (with `env` added to its
 // environment), accepts the agreements and waits for the signed-in home; returns the shell
 // and its window id.
 export async function startAtHome(binary, backend, { env } = {}) {
   const shell = launchShell(binary, { target: backend.url, dataHome: mkdtempSync(join(tmpdir(), 'tvr-shell-')), env });
   const id = await findWindow(shell);
-  const asked = (endpoint) => backend.log.list({ path: endpoint }).length > 0;
-  await waitFor('the start flow', () => asked('devices/active'), firstStartMs);
-  await sleep(1500);
-  await pressKeys(id, 'Return');
-  await waitFor('the signed-in home', () => asked('home_uni/exam_menu') || asked('home/exam_menu_v6'), 60000);
-  await sleep(2500);
+  const answered = (endpoint) => backend.log.list({ path: endpoint }).some((entry) => entry.status !== undefined);
+  // The consent popup's button takes the Return once the popup is drawn.
+  await settled(id, 'the consent popup drawn', { until: () => waitFor('the start flow', () => answered('devices/active'), firstStartMs), timeoutMs: firstStartMs });
+  // Home is ready for clicks once the login toast, which takes them while it shows, is gone.
+  await settled(id, 'home drawn after the login', {
+    action: () => pressKeys(id, 'Return'),
+    until: () => waitFor('the signed-in home', () => answered('home_uni/exam_menu') || answered('home/exam_menu_v6'), 60000),
+    stillMs: 1000,
+    timeoutMs: 90000,
+  });
   return { shell, id };
 }
 

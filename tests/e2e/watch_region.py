@@ -9,9 +9,11 @@ The region is read off the screen (the root window), where a video drawn into a 
 its own shows too.
 It prints "watching" once the first frame is read, so that what should change the region can
 start after the watch did.
-Usage: watch_region.py WINDOW_ID X Y WIDTH HEIGHT MILLISECONDS [EVERY_MS]
+Usage: watch_region.py WINDOW_ID X Y WIDTH HEIGHT MILLISECONDS [EVERY_MS [live]]
 WINDOW_ID 0 is the screen itself, for a window not yet shown; EVERY_MS (default 20) is the pause
-between reads. SIGTERM ends the watch early, its figures still printed.
+between reads. With "live", each change is also printed when it is seen, as a line "changed",
+so that a test can wait for the region to settle. SIGTERM ends the watch early, its figures
+still printed.
 """
 import ctypes
 import hashlib
@@ -37,6 +39,7 @@ class XImage(ctypes.Structure):
 def main():
     window, x, y, width, height, ms = (int(arg, 0) for arg in sys.argv[1:7])
     every_ms = float(sys.argv[7]) if len(sys.argv) > 7 else 20
+    live = sys.argv[8:9] == ["live"]
     xlib = ctypes.CDLL("libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -69,6 +72,8 @@ def main():
         picture = seen.setdefault(hashlib.sha1(pixels).digest(), len(seen))
         if not changes or changes[-1][1] != picture:
             changes.append([round(read_at * 1000, 1), picture])
+            if live and frames > 0:
+                print("changed", flush=True)
         xlib.XDestroyImage(image)
         if frames == 0:
             print("watching", flush=True)

@@ -10,14 +10,13 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startBackend } from '../../devbackend/server.js';
 import {
-  waitFor, sleep, launchShell, findWindow, startAtHome, clickPage, pressKeys, screenshot, assertRendered, artifacts, quitShell, runTool,
+  waitFor, sleep, settled, replied, lastSeq, launchShell, findWindow, startAtHome, clickPage, pressKeys, screenshot, assertRendered, artifacts, quitShell, runTool,
 } from './shell_driver.mjs';
 
 const binary = process.env.CLIENT_E2E_BINARY;
 const proxyPort = Number(process.env.CLIENT_E2E_PROXY_PORT);
 
 const calls = (backend, endpoint, since = 0) => backend.log.list({ path: endpoint }).filter((entry) => entry.seq > since);
-const lastSeq = (backend) => Math.max(0, ...backend.log.list({}).map((entry) => entry.seq));
 
 // A stand-in for the system opener that writes down its arguments.
 function fakeOpener(folder) {
@@ -62,7 +61,9 @@ test('with the proxy port taken, the client says what to do and calls nobody, no
     screenshot(id, shot);
     return markPixels(shot) > 1500;
   }, 60000);
-  // What a client sends first goes out at once: the answer queue, the activation, the update check.
+  // What a client sends first goes out at once: the answer queue, the activation, the update
+  // check. A client that keeps to the message sends nothing, so no event marks the end of
+  // the wait: the pause gives a wrongly started client time to be caught.
   await sleep(3000);
   assert.deepEqual(connections, [], 'the holder of the port received nothing');
   assert.deepEqual(backend.log.list({}), [], 'nothing reached the backend either');
@@ -77,11 +78,8 @@ test('a web link in an explanation opens in the browser and the window stays on 
 
   // Chapter point 1 opens at question 4; question 3 before it is answered, and its
   // explanation ends with a link to a web page.
-  clickPage(id, 482, 658);
-  await waitFor('the chapter set', () => calls(backend, 'questions/list').length > 0);
-  await sleep(2000);
-  await pressKeys(id, 'Left');
-  await sleep(1500);
+  await settled(id, 'the chapter\'s question shown', { action: () => clickPage(id, 482, 658), until: () => replied(backend, 'questions/list') });
+  await settled(id, 'question 3 shown', { action: () => pressKeys(id, 'Left') });
   assertRendered(id, 'window-02-explanation-link');
   clickPage(id, 120, 671);
   assert.equal(await waitFor('the opener', opener.opened), '1\nhttps://www.tavrin.app/guide/absorption?from=explain#factors\n');
@@ -95,20 +93,16 @@ test('a web link in an explanation opens in the browser and the window stays on 
   assert.ok(webProcess, `a web process under the shell (${shell.child.pid})`);
   const since = lastSeq(backend);
   process.kill(webProcess, 'SIGKILL');
-  await waitFor('the client loaded again, signed in', () => calls(backend, 'home_uni/index', since).length > 0, 60000);
-  await sleep(2500);
+  await settled(id, 'home drawn again', { until: () => replied(backend, 'home_uni/index', { since }), timeoutMs: 90000 });
   assertRendered(id, 'window-03-client-back');
   assert.equal(shell.out.stderr.split('\n').filter((line) => line.startsWith('web process ')).join('\n'),
     'web process crashed; loading the client again');
 
   // The web-page screen: Mine, Settings, the user agreement. Its frame is let through to the
   // backend site (which the virtual desktop may not reach).
-  clickPage(id, 602, 875);
-  await sleep(1500);
-  clickPage(id, 482, 362);
-  await sleep(1500);
-  clickPage(id, 482, 335);
-  await sleep(2500);
+  await settled(id, 'the Mine tab shown', { action: () => clickPage(id, 602, 875) });
+  await settled(id, 'the settings shown', { action: () => clickPage(id, 482, 362) });
+  await settled(id, 'the web-page screen shown', { action: () => clickPage(id, 482, 335) });
   screenshot(id, join(artifacts, 'window-04-web-page-screen.png'));
   assert.doesNotMatch(shell.out.stderr, /navigation refused/);
   assert.equal(await quitShell(id, shell), 0);

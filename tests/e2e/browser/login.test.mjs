@@ -1,16 +1,17 @@
 // QR login in the built client, through the real proxy to the substitute backend.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { CONSENTED, calls, control, readStored, waitUntil, withStack } from '../stack.mjs';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+import { CONSENTED, calls, control, pageTimePassed, readStored, requestsSent, waitUntil, withStack } from '../stack.mjs';
+import { POLL_INTERVAL_MS } from '../../../web/pages/login/poll_interval.js';
 
 test('a first start asks for consent and requests no QR code until "同意并继续" (focused, so Enter works) activates the device', async () => {
   await withStack({}, async (stack) => {
     const { page } = stack;
     await page.getByText('同意并继续').waitFor();
     await page.getByText('欢迎使用Tavrin').waitFor();
-    await sleep(1000);
+    // A code asked for at start goes out with the start's own requests: once they are done,
+    // none is under way.
+    await page.waitForLoadState('networkidle', { timeout: 20000 });
     assert.equal(calls(stack, 'home_uni/scan_login_qrcode').length, 0);
     const activationsBefore = calls(stack, 'devices/active').length;
 
@@ -73,22 +74,23 @@ test('confirming the scan logs in and lands on home with the exam, banners and q
 test('an expired key stops the poll until a new code is fetched', async () => {
   await withStack({ storage: CONSENTED }, async (stack) => {
     const { page } = stack;
+    const sent = requestsSent(page, 'home_uni/scan_login_result');
     await page.locator('img.qr-image').waitFor();
     await control(stack, 'qr/expire?key=latest');
     await page.getByText('二维码已失效，请重新获取').waitFor({ timeout: 5000 });
-    // A request already under way may still land; after that a live two-second poll
-    // would show up at least twice in five seconds.
-    await sleep(2500);
+    // One poll is under way at a time, and the one that read the expiry is answered; a live
+    // poll timer fires within one interval of page time.
     const polls = calls(stack, 'home_uni/scan_login_result').length;
-    await sleep(5000);
+    const sentBefore = sent();
+    await pageTimePassed(page, POLL_INTERVAL_MS);
+    assert.equal(sent(), sentBefore, 'no poll after the expired reply');
     assert.equal(calls(stack, 'home_uni/scan_login_result').length, polls, 'no poll after the expired reply');
     assert.equal(await page.locator('.qr-status').textContent(), '二维码已失效，请重新获取');
 
     await page.getByText('重新获取二维码').click();
     await page.getByText('请使用手机端扫码登录').waitFor();
     assert.equal(calls(stack, 'home_uni/scan_login_qrcode').length, 2);
-    await sleep(2500);
-    assert.ok(calls(stack, 'home_uni/scan_login_result').length > polls, 'the new key is polled');
+    await waitUntil('the new key polled', () => calls(stack, 'home_uni/scan_login_result').length > polls);
   });
 });
 
@@ -122,7 +124,8 @@ test('a QR code without a scan key is shown but never polled; "刷新状态" onl
     await page.getByText('二维码缺少登录凭证，无法刷新登录状态').waitFor();
     await page.getByText('刷新状态').click();
     await page.getByText('暂无二维码登录凭证，请重新获取二维码').waitFor();
-    await sleep(2500);
+    // A poll timer, had one started, fires within one interval of page time.
+    await pageTimePassed(page, POLL_INTERVAL_MS);
     assert.equal(calls(stack, 'home_uni/scan_login_result').length, 0);
   });
 });

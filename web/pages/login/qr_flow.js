@@ -6,8 +6,9 @@
 import { isSuccess } from '@/core/envelope';
 import { createLatestRequest } from '@/core/latest_request';
 import { readQrCodeReply, readSessionId, classifyStatusWord } from './scan_reply';
+import { POLL_INTERVAL_MS } from './poll_interval';
 
-export const POLL_INTERVAL_MS = 2000;
+export { POLL_INTERVAL_MS };
 
 export const QR_TEXT = Object.freeze({
   prompt: '请使用手机端扫码登录',
