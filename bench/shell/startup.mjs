@@ -2,9 +2,8 @@
 //
 // Three kinds of start, taken in turns in the same run so that the machine's load falls on
 // all of them alike: the shell with a one-line page that calls the backend at once (the
-// reference), the shell with the
-// client on a fresh data folder, and the client signed in (a copy of a folder signed in
-// once at the beginning, against the substitute backend). Each start is timed from its spawn:
+// reference), the shell with the client on a fresh data folder, and the client signed in (a
+// copy of a folder signed in once at the beginning, against the substitute backend). Each start is timed from its spawn:
 // the shell's and the page's start-up marks, and the first request its upstream saw.
 import { createServer } from 'node:http';
 import { cpSync, mkdtempSync, rmSync } from 'node:fs';
