@@ -1,4 +1,4 @@
-import { cpSync } from 'node:fs';
+import { cpSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import vue from '@vitejs/plugin-vue';
 import { defineConfig } from 'vite';
@@ -26,9 +26,32 @@ const copyStatic = {
   },
 };
 
+// The page script that paints the start picture and then loads the client: a plain script, served
+// as it stands and run in place after the app's root. The entry's tag gives way to it; the entry
+// itself stays preloaded from the head, so that a start without a picture does not wait for it.
+const START_PICTURE = 'start_picture.js';
+const startPicture = {
+  name: 'tvr-start-picture',
+  apply: 'build',
+  transformIndexHtml: {
+    order: 'post',
+    handler(html) {
+      const entry = /\n?\s*<script type="module"[^>]* src="([^"]+)"><\/script>/.exec(html);
+      if (!entry) throw new Error('index.html has no module entry for the start picture to load');
+      return {
+        html: html.replace(entry[0], `\n  <link rel="modulepreload" crossorigin href="${entry[1]}">`),
+        tags: [{ tag: 'script', attrs: { src: `/${START_PICTURE}`, 'data-entry': entry[1] }, injectTo: 'body' }],
+      };
+    },
+  },
+  generateBundle() {
+    this.emitFile({ type: 'asset', fileName: START_PICTURE, source: readFileSync(`${webRoot}${START_PICTURE}`, 'utf8') });
+  },
+};
+
 export default defineConfig({
   base: '/',
-  plugins: [vue(), copyStatic],
+  plugins: [vue(), copyStatic, startPicture],
   resolve: { alias: { '@': webRoot } },
   publicDir: false,
   build: {

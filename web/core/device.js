@@ -2,6 +2,7 @@
 // the platform login code, consent, and the agreement addresses.
 import MD5 from 'crypto-js/md5';
 import config from './config';
+import { dropStartPicture } from './start_picture';
 import { STORAGE_KEYS, getStorage, setStorage, removeStorage } from './storage';
 
 export const DNO_CHECK_MODULUS = 251;
@@ -20,12 +21,15 @@ export function getDeviceSid() {
   return typeof sid === 'string' ? sid : '';
 }
 
+// The start picture shows one session's home: another session's start never shows it.
 export function setDeviceSid(sid) {
   if (sid === undefined || sid === null || sid === '') return;
+  if (String(sid) !== getDeviceSid()) dropStartPicture();
   setStorage(STORAGE_KEYS.deviceSid, String(sid));
 }
 
 export function clearDeviceSid() {
+  dropStartPicture();
   removeStorage(STORAGE_KEYS.deviceSid);
 }
 

@@ -7,6 +7,7 @@ import { showToast } from './toast';
 import { parseUrl, dedupeQuery } from './url';
 
 export const ROUTES = Object.freeze({
+  START: '/pages/start/index',
   HOME: '/pages/home/index',
   MINE: '/pages/mine/index',
   LOGIN: '/pages/login/index',

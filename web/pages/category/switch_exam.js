@@ -5,6 +5,7 @@ import { showLoading, hideLoading } from '@/runtime';
 import { catalogue } from '@/api/catalogue';
 import { isSuccess, errorJumpLink } from '@/core/envelope';
 import { STORAGE_KEYS, setStorage } from '@/core/storage';
+import { dropStartPicture } from '@/core/start_picture';
 import { navigateByUrl, goLogin } from '@/core/navigation';
 import { showToast } from '@/core/utils';
 import {
@@ -14,7 +15,11 @@ import {
 // The reply's sid is already the session: the request layer keeps it.
 function finishSwitch(reply, examinationId, name) {
   const exam = currentExamFrom(reply, examinationId, name);
-  if (exam.id !== null) setStorage(STORAGE_KEYS.currentExaminationId, exam.id);
+  // The next start opens the new exam's home, so the old one's picture goes.
+  if (exam.id !== null) {
+    setStorage(STORAGE_KEYS.currentExaminationId, exam.id);
+    dropStartPicture();
+  }
   if (exam.name !== null) setStorage(STORAGE_KEYS.currentExaminationName, exam.name);
   const destination = switchDestination(reply);
   if (destination.login) goLogin(destination.login);
