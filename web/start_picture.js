@@ -66,7 +66,10 @@
       if (!shown) return;
       const picture = shown;
       shown = null;
-      requestAnimationFrame(() => setTimeout(() => picture.remove(), 0));
+      requestAnimationFrame(() => setTimeout(() => {
+        picture.remove();
+        performance.mark('start-picture-retired');
+      }, 0));
     },
   });
 })();

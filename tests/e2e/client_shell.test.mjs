@@ -1,7 +1,8 @@
 // The product as a user meets it: the real shell with the embedded client, through its own
 // proxy, against the substitute backend. First start: consent popup, accepted from the
 // keyboard, QR login confirmed by the backend, home. Second start with the same data
-// folder: signed in, straight to home. Screenshots are kept under TVR_ARTIFACTS.
+// folder: signed in, the home last seen painted at once, then the client's own. Screenshots
+// are kept under TVR_ARTIFACTS.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync } from 'node:fs';
@@ -63,9 +64,13 @@ test('first start logs in by QR code and lands on home; the next start is signed
   assert.match(first.out.stderr.split('\n')[0], /^desktop proxy target: http:\/\/127\.0\.0\.1:\d+$/);
 
   const since = lastSeq(backend);
-  const second = launchShell(binary, { target: backend.url, dataHome });
+  const second = launchShell(binary, { target: backend.url, dataHome, env: { TVR_STARTUP_MARKS: '1' } });
   const secondId = await findWindow(second);
   await settled(secondId, 'home drawn on the second start', { until: () => waitFor('home on the second start', () => answered('home_uni/index', since)) });
+  // The home seen last was painted before the client had loaded, then gave way to the client's.
+  const mark = (name) => new RegExp(`^startup mark ${name} \\d+$`, 'm').test(second.out.stderr);
+  await waitFor('the start picture to give way to the client', () => mark('start-picture-retired'));
+  assert.ok(mark('start-picture-shown'), 'the second start showed the start picture');
   assertRendered(secondId, '04-home-second-start');
   assert.equal(calls(backend, 'home_uni/scan_login_qrcode', since).length, 0, 'no QR login on the second start');
   assert.match(calls(backend, 'home_uni/index', since)[0].payload.sid, /^\d+s/);
