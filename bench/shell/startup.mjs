@@ -16,7 +16,9 @@ import { signIn } from './signed_in.mjs';
 const [client, trivialPage] = process.argv.slice(2);
 const RUNS = Number(process.env.BENCH_RUNS) || 7;
 const FIRST_REQUEST = 'first backend request';
-// The filled home is painted first from what the last session saw, then from the backend's replies.
+// The filled home is on the screen first as the start picture (the markup last seen), then as the
+// client's own screen from what the last session saw (it takes input from then on), then from the
+// backend's replies.
 const HOME_FILLED = 'home-filled';
 const HOME_REFRESHED = 'home-refreshed';
 // Read off the screen, in a window of the default size at the screen's corner: the practice
@@ -117,7 +119,7 @@ function compare(what, kind, mark, referenceMark, target) {
     + `${(value / referenceMs).toFixed(2)}x (per round ${median(rounds).toFixed(2)}x${goal})`);
 }
 compare('client, process start -> first backend request', fresh, FIRST_REQUEST, FIRST_REQUEST, TARGETS.firstRequest);
-compare('client signed in, process start -> filled home painted', returning, HOME_FILLED, FIRST_REQUEST, TARGETS.filledHome);
+compare('client signed in, process start -> the client\'s own filled home painted, taking input', returning, HOME_FILLED, FIRST_REQUEST, TARGETS.filledHome);
 compare('client signed in, process start -> filled home on the screen', returning, HOME_ON_SCREEN.mark, FIRST_REQUEST, TARGETS.filledHome);
 compare('client signed in, process start -> home painted from the backend\'s replies', returning, HOME_REFRESHED, FIRST_REQUEST, TARGETS.filledHome);
 // Pixels against pixels: the same engine's first paint of a line of text, reaching the screen.
