@@ -32,8 +32,11 @@
     document.head.append(script);
   }
 
+  // Only a start at the app's own address goes on to home; a reload of another screen opens that.
+  const opensStart = ['', '/'].includes(location.hash.replace(/^#/, ''));
+
   let shown = null;
-  const markup = keptMarkup();
+  const markup = opensStart ? keptMarkup() : null;
   if (markup) {
     shown = document.createElement('div');
     shown.className = 'tvr-start-picture';
@@ -59,7 +62,11 @@
       }
     },
     drop() {
-      localStorage.removeItem(KEY);
+      try {
+        localStorage.removeItem(KEY);
+      } catch (error) {
+        console.warn('start picture not dropped', error);
+      }
     },
     // Taken away after the next frame, which paints the client's screen under it.
     retire() {

@@ -12,7 +12,8 @@ const ENTRY = '/assets/index-A.js';
 const KEY = 'tvr_start_picture';
 
 // One page load: the head as the build writes it, then the script run by the parser.
-function loadPage({ entry = ENTRY, stylesheet = '/assets/index-A.css' } = {}) {
+function loadPage({ entry = ENTRY, stylesheet = '/assets/index-A.css', hash = '' } = {}) {
+  window.location.hash = hash;
   document.head.innerHTML = `<link rel="stylesheet" href="${stylesheet}">`;
   document.body.innerHTML = '<div id="app"></div>';
   const script = document.createElement('script');
@@ -77,6 +78,7 @@ describe('start picture', () => {
   it.each([
     ['another build of the client', { entry: '/assets/index-B.js' }, null],
     ['another build of the styles', { stylesheet: '/assets/index-B.css' }, null],
+    ['a reload of another screen', { hash: '#/pages/exam_menu/index' }, null],
     ['damaged stored text', {}, '{"build":'],
     ['a stored entry without markup', {}, JSON.stringify({ build: `${ENTRY} /assets/index-A.css` })],
   ])('is not shown for %s, and the client loads at once', (_, page, stored) => {
