@@ -1,7 +1,6 @@
 // The client's side of the start picture (web/start_picture.js, loaded before the client): the
 // next start paints the kept markup at once, and the client takes it away when its own first
-// screen is painted. Without that script (the unit tests, the dev server's first load) every
-// call does nothing.
+// screen is painted. Without that script (the unit tests, the dev server) every call does nothing.
 const startPicture = () => globalThis.tvrStartPicture;
 
 // Keeps what `appRoot` shows now as the next start's picture. What is not part of the screen
