@@ -8,8 +8,13 @@ export function markStartup(name) {
   globalThis.performance?.mark?.(name);
 }
 
-// Marks `name` once what the page holds now has been painted: after the next frame.
+// Runs `callback` once what the page holds now has been painted: after the next frame.
+export function afterPaint(callback) {
+  if (typeof requestAnimationFrame !== 'function') return;
+  requestAnimationFrame(() => setTimeout(callback, 0));
+}
+
+// Marks `name` once what the page holds now has been painted.
 export function markWhenPainted(name) {
-  if (marked.has(name) || typeof requestAnimationFrame !== 'function') return;
-  requestAnimationFrame(() => setTimeout(() => markStartup(name), 0));
+  if (!marked.has(name)) afterPaint(() => markStartup(name));
 }
